@@ -234,6 +234,7 @@ struct ctx_info {
   u32 line_stipple_word = 0;
   f32 dc_line_width = 0;
   bool z_needed = false;
+  bool dc_smooth_family = false;  // the chosen renderers store the channel registers with each vertex
   const dc_output_table* dc_saved_table = nullptr;
   dc_strip_state_rec dc_strip_state;
 
