@@ -235,6 +235,30 @@ inline constexpr u32 vertices = 23, texels = 62;
 namespace cull {
 inline constexpr u32 none = 0, back = 1, front = 2, both = 3;
 }  // namespace cull
+
+// The word of geparam_id::lighting_mode. The FCORE is the slower lighting unit, which needs no fit of the eye vector.
+namespace lighting_mode {
+inline constexpr u32 off = 0, on = 0x1, with_lights = 0x3, fcore = 0x4, normalize = 0x8;
+inline constexpr u32 floating_point = with_lights | fcore;
+}  // namespace lighting_mode
+
+namespace local_light_kind {
+inline constexpr u32 point = 2, spot = 3;
+}  // namespace local_light_kind
+
+// One light's entry in geparam_id::light_list.
+namespace light_slot {
+inline constexpr u32 bits = 2, infinite = 1, local = 2, empty = 3;
+}  // namespace light_slot
+
+// The word of geparam_id::color_material, by the colour that follows the current colour and the faces on which it does.
+namespace color_material {
+inline constexpr u32 off = 0;
+struct faces { u32 front, back, both; };
+inline constexpr faces ambient_and_diffuse{0x1000, 0x2000, 0x3000}, emission{0x4000, 0x8000, 0xc000},
+                       ambient{0x5000, 0x9000, 0xd000}, diffuse{0x6000, 0xa000, 0xe000},
+                       specular{0x7000, 0xb000, 0xf000};
+}  // namespace color_material
 // clang-format on
 
 }  // namespace hxr
