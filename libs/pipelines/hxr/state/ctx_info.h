@@ -264,6 +264,8 @@ struct ctx_info {
 };
 
 inline ctx_info& context_of(const gl_context* gl) { return *gl->ctx_info_ptr; }
+// False for a context whose initialisation found no memory or no mapping: its record may not be touched.
+inline bool is_usable(const gl_context* gl) { return gl->ctx_info_ptr != nullptr && gl->ctx_info_ptr->usable; }
 inline dp_info& device_of(const gl_context* gl) { return *gl->device->dp_info; }
 inline fifo fifo_of(gl_context* gl) { return {gl->dev_base, gl->fifo_free}; }
 

@@ -64,6 +64,9 @@ struct drawable_info {
 
   const mpg_info& front() const { return mpg[front_mpg]; }
   const mpg_info& back() const { return mpg[back_mpg]; }
+
+  // A window ID or its mask, moved to where such bits lie in the x plane.
+  u32 in_wid_bits(u32 value) const { return wid_shift < 32 ? value << wid_shift : 0; }
 };
 
 }  // namespace hxr

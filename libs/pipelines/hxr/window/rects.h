@@ -40,8 +40,8 @@ constexpr clip_rect on_screen(const screen_box& box) { return on_screen(box.x, b
 // Here alone x1 and y1 are exclusive.
 bool subtract_rect(const clip_rect* r, const clip_rect* cut, clip_rect pieces[4], u32* count);
 
-// Describes what a list shows of the screen as its bounding rectangle less at most `max_holes` holes, for which `holes`
-// has room. False when that takes more holes, or memory that cannot be had.
+// Describes a list as its bounding rectangle less at most `max_holes` holes, for which `holes` has room. False when
+// that takes more holes, or memory that cannot be had.
 bool tka_hxr_compute_exclusion_list(const clip_list* list, u32 max_holes, clip_rect* bound, clip_list* holes);
 
 }  // namespace hxr
