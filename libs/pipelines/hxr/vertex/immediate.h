@@ -25,6 +25,7 @@
 #define HXR_REPLACEMENT_CODE_FAMILY(X) X(replacementcodeui, u32, 1) X(replacementcodeus, u16, 1) X(replacementcodeub, u8, 1)
 
 // The parameters of n components of type T called name0, name1 and so on, and those names as a list.
+#define HXR_PARAMETERS_0(T, name)
 #define HXR_PARAMETERS_1(T, name) T name##0
 #define HXR_PARAMETERS_2(T, name) HXR_PARAMETERS_1(T, name), T name##1
 #define HXR_PARAMETERS_3(T, name) HXR_PARAMETERS_2(T, name), T name##2

@@ -35,13 +35,12 @@ void store_position(reservation& out, const components<T, N>& position, reg view
 }
 
 template <class T, usize N>
-void store_color(reservation& out, const components<T, N>& color, f32 global_alpha) {
+void store_color(reservation& out, const components<T, N>& color, f32 global_alpha, reg view = reg::attr_view) {
   static_assert(N == 3 || N == 4);
-  store_field(out, reg::attr_view, vertex_field::red, color[0]);
-  store_field(out, reg::attr_view, vertex_field::green, color[1]);
-  store_field(out, reg::attr_view, vertex_field::blue, color[2]);
-  store_field(out, reg::attr_view, vertex_field::alpha,
-              N == 4 ? global_alpha * normalized(color.back()) : global_alpha);
+  store_field(out, view, vertex_field::red, color[0]);
+  store_field(out, view, vertex_field::green, color[1]);
+  store_field(out, view, vertex_field::blue, color[2]);
+  store_field(out, view, vertex_field::alpha, N == 4 ? global_alpha * normalized(color.back()) : global_alpha);
 }
 
 template <class T>
@@ -114,6 +113,10 @@ inline void send_replacement_code(fifo queue, u32 code, const ctx_info& ci) {
 inline void store_line_pattern(fifo queue, reservation& out, u32 stipple_word, reg port = reg::line_pattern) {
   queue.drain_wait(drain_status::pattern_ready);
   out.store(port, stipple_word);
+}
+
+inline void restart_line_stipple(fifo queue, reservation& out, ctx_info& ci) {
+  if (const u32 word = ci.lines().stipple_word; word != 0) store_line_pattern(queue, out, word);
 }
 
 }  // namespace hxr
