@@ -47,6 +47,8 @@ struct thr_info {
   bool set_up = false;
 };
 
+inline fifo fifo_of(thr_info& entry) { return {entry.window_base, entry.fifo_count}; }
+
 // A descriptor of the device file and its mapping, kept until the device is released.
 struct device_mapping {
   device_mapping() = default;
@@ -74,6 +76,8 @@ struct dp_info : dp_options {
   std::atomic<bool> cg_setup_done = false;
 
   u32 attribute(usize word) const { return load_big_endian<u32>(&device_attributes[word * sizeof(u32)]); }
+
+  bool decompresses_geometry() const { return cg_level >= 2; }
 
   bool masks_wids() const {
     using namespace device_attribute;

@@ -47,7 +47,7 @@ void start_engine(fifo& queue) {
 }  // namespace
 
 void tka_hxr_init_regs(dp_info* dp, thr_info* entry) {
-  fifo queue(entry->window_base, entry->fifo_count);
+  fifo queue = fifo_of(*entry);
   start_pixel_processor(queue);
   clear_area_pattern(queue);
   start_engine(queue);

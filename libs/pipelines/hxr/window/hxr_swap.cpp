@@ -11,7 +11,7 @@ void tka_hxr_update_wlut_entry(dp_info* dp, drawable_info* window) {
   thr_info* entry = tka_hxr_get_thr_info(dp);
   if (entry == nullptr || !window->has_wid || dp->no_wlut) return;
   // Everything drawn so far must reach the buffer before it is shown.
-  fifo(entry->window_base, entry->fifo_count).idle_wait();
+  fifo_of(*entry).idle_wait();
 
   const wlut_item item{.kind = wlut_item::window_entry,
                        .wid = window->wid & (dp->masks_wids() ? window->wid_mask : plain_wid_mask),
