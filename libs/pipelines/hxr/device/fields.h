@@ -190,6 +190,8 @@ struct lighting {
   static constexpr u32 mask = 0x6018, unlit = 0x10, lit = 0x18, plain_normals = 0x4000, normalize = 0x6000;
 };
 inline constexpr u32 untextured = 0x10744;  // the other bits of an ordinary primitive's word
+inline constexpr u32 textured = 0x64;  // and of a textured triangle's
+inline constexpr u32 before_table = 0x400, after_table = 0x600;  // around a load of the texture colour table
 }  // namespace prim_code
 
 namespace prim_attr {
@@ -230,6 +232,22 @@ inline constexpr u32 emit = 0x40, texels = 0x80;
 namespace load_mode {
 inline constexpr u32 vertices = 23, texels = 62;
 }  // namespace load_mode
+
+// What a load of the texture unit carries.
+namespace tex_load_format {
+struct target { static constexpr u32 mask = 0x3, color_table = 0, tile = 0x3; };
+inline constexpr u32 burst_texels_shift = 2, burst_texels_mask = 0x1fc;
+// The components of a texel, from its most significant bits down. `l8` serves for intensity too.
+struct texel {
+  static constexpr u32 mask = 0x1e00, a8 = 0, l8 = 0x200, a4_l4 = 0x400, b2_g3_r3 = 0x600, abgr2 = 0x800, bgr4 = 0xa00,
+                       a8_l8 = 0xc00, a1_bgr5 = 0xe00, abgr4 = 0x1000, bgr8 = 0x1200, abgr8 = 0x1400;
+};
+}  // namespace tex_load_format
+
+namespace load_control {
+inline constexpr u32 tile = 0x2800020, color_table = 0x3800020;  // with the words of a burst, plus one
+inline constexpr u32 end_of_load = 0xc000021;  // goes to ge_data
+}  // namespace load_control
 
 // The word of geparam_id::cull.
 namespace cull {

@@ -223,7 +223,8 @@ struct ctx_info {
   gl_texture* cur_texobj = nullptr;
   u32 tex_param_word = 1;
   f32 depth_const = 0;
-  s32 tex_clut_size = 256;
+  s32 tex_clut_size = 256;  // as the application gave it; `tex_clut` is always stretched to 256
+  bool tex_clut_loadable = true;
   color_table tex_clut{};
   color_table identity_clut{};
   u32 tex_vertex_words = 0;

@@ -75,8 +75,16 @@ struct tex_private {
 
 constexpr bool is_mipmapped(u32 min_filter) { return min_filter != GL_NEAREST && min_filter != GL_LINEAR; }
 
+// Images and colour tables that the application gave in another form are the host's to draw with.
+constexpr bool device_takes_client_data(u32 format, u32 type) {
+  return !is_packed_pixel_type(type) && format != GL_BGR && format != GL_BGRA;
+}
+
 // The device has one- and two-dimensional textures only.
 inline bool is_flat(const gl_texture& texobj) { return texobj.dimension <= 2; }
+
+// Whether an image has texels, in a size that the tile arithmetic is good for.
+bool has_texels(const gl_tex_image& image);
 
 // The callers of these hold the object's mutex.
 
@@ -88,6 +96,13 @@ inline tex_private* private_of(const gl_context* gl, const gl_texture& texobj) {
 tex_private* ensure_private(const gl_context* gl, gl_texture& texobj);
 // Whether the object's base image is still of the size and format that the record knows.
 bool knows_base_image(const tex_private& tex);
+// Copies a level's sizes from the host's image. The record has a slot for it.
+void record_level(tex_private& tex, u32 level);
+// Each takes one parameter from the object, and sets `image_changed` if the tiles depend on the change.
+void follow_wrap_s(tex_private& tex);
+void follow_wrap_t(tex_private& tex);
+void follow_border_color(tex_private& tex);
+void follow_min_filter(tex_private& tex);
 // Takes over the sizes and parameters that the record was not told of: other contexts change the object too. The work
 // does not depend on the texture's size. False when there is no base image, or no memory.
 bool follow_object(tex_private& tex);

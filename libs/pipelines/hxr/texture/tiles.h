@@ -1,0 +1,24 @@
+// Tile trees: the block of a tile, followed by the blocks that lie under it in up to six coarser levels.
+#pragma once
+
+#include "texture/records.h"
+
+namespace hxr {
+
+// The texels of each block of a tree.
+inline constexpr std::array<u32, 7> mipmap_level{289, 81, 25, 9, 4, 4, 4};
+
+// The device takes texels in bursts.
+inline constexpr u32 burst_words = 15;
+inline constexpr u32 burst_bytes = burst_words * sizeof(u32);
+
+// All of these say so on standard error and return false when memory fails.
+
+// Replaces the descriptors by ones for `levels` levels, without trees. The record's format is set up.
+[[nodiscard]] bool create_tile_structures(tex_private& tex, u32 levels);
+// Builds the trees of those levels from their converted images.
+[[nodiscard]] bool create_tiles(tex_private& tex);
+// Both steps for GL_RGB4, whose trees hold twelve bits a texel.
+[[nodiscard]] bool create_tiles_12(tex_private& tex, u32 levels);
+
+}  // namespace hxr
