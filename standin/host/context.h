@@ -93,7 +93,6 @@ class host_context : public gl_context {
   std::shared_ptr<share_group> group;
   derived_transforms derived_floats{};
   vertex_state vertices;
-  levels_state levels;
   texture_state textures;
   pixel_state pixels;
 
