@@ -129,6 +129,7 @@ inline constexpr u32 shift = 24, all = 0xff000000;
 
 namespace alpha_test {
 inline constexpr u32 reference_mask = 0xff, compare_shift = 16;
+inline constexpr u32 pass_all = compare::always << compare_shift;
 }  // namespace alpha_test
 
 namespace blend_ctl {
@@ -180,6 +181,12 @@ inline constexpr u32 points = 0, lines = 4, smooth_lines = 5, triangles = 6, blo
 namespace fill_phase {
 inline constexpr u32 page_rectangle = 1, fast_rectangle = 2, block_set_up = 3, page_set_up = 4;
 }  // namespace fill_phase
+
+// The bitmap engine's origin and step.
+namespace bitmap {
+constexpr u32 point(s32 x, s32 y) { return static_cast<u32>(y) << 16 | static_cast<u32>(x); }
+inline constexpr u32 row_up = point(0, -1);
+}  // namespace bitmap
 
 // Any store to prim_code starts the assembly of vertices afresh.
 namespace prim_code {
