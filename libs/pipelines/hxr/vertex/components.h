@@ -35,6 +35,17 @@ constexpr f32 rounded_product(u32 value, const wide_factor& factor) {
   return static_cast<f32>(high | 1) * factor.unit;
 }
 
+constexpr f32 rounded_product(s32 value, const wide_factor& factor) {
+  const auto bits = static_cast<u32>(value);
+  return value < 0 ? -rounded_product(0 - bits, factor) : rounded_product(bits, factor);
+}
+
+// What brings a 32-bit component into range: 2.32830643708e-10 if unsigned, 4.65661287525e-10 if signed.
+template <class T>
+inline constexpr wide_factor word_factor{{0x80000000, 0x7fcfcd36, 0xfc8d4881}, 0x1p-63F};
+template <>
+inline constexpr wide_factor word_factor<s32>{{0x80000001, 0x007f07bb, 0x800f560a}, 0x1p-62F};
+
 // A colour or normal component in the range of the floating-point calls.
 constexpr f32 normalized(f32 c) { return c; }
 constexpr f32 normalized(f64 c) { return static_cast<f32>(c); }
@@ -43,15 +54,8 @@ constexpr f32 normalized(u8 c) { return static_cast<f32>(c) * (1.0F / 255); }
 constexpr f32 normalized(s16 c) { return static_cast<f32>(c) * (1.0F / 32767); }
 constexpr f32 normalized(u16 c) { return static_cast<f32>(c) * (1.0F / 65535); }
 
-constexpr f32 normalized(u32 c) {
-  constexpr wide_factor factor{{0x80000000, 0x7fcfcd36, 0xfc8d4881}, 0x1p-63F};  // 2.32830643708e-10
-  return rounded_product(c, factor);
-}
-
-constexpr f32 normalized(s32 c) {
-  constexpr wide_factor factor{{0x80000001, 0x007f07bb, 0x800f560a}, 0x1p-62F};  // 4.65661287525e-10
-  return c < 0 ? -rounded_product(0 - static_cast<u32>(c), factor) : rounded_product(static_cast<u32>(c), factor);
-}
+constexpr f32 normalized(u32 c) { return rounded_product(c, word_factor<u32>); }
+constexpr f32 normalized(s32 c) { return rounded_product(c, word_factor<s32>); }
 
 // Each of these fills what is missing from (0, 0, 0, 1).
 

@@ -1,0 +1,119 @@
+#include "device/stream.h"
+#include "tessellate/tile_caches.h"
+#include "texture/loads.h"
+
+namespace hxr {
+namespace {
+
+// Room for `count` elements, keeping those that are there. Growing at least doubles the array.
+template <class T>
+bool hxr_buffer_alloc(buffer<T>& work, usize count) {
+  constexpr usize least = 256;
+  return count <= work.size() || work.grow(std::max({count, 2 * work.size(), least}));
+}
+
+tile_axis axis_of(u32 texels, u32 base_tiles, u32 wrap, u32 mag_filter, u32 start_level) {
+  const tile_grid grid{base_tile_shift + start_level};
+  return {
+      .grid = grid,
+      .tiles = static_cast<s32>(std::max(base_tiles >> start_level, 1U)),
+      .clamped = wrap == GL_CLAMP,
+      .extent = static_cast<s32>(std::max(texels, tile_size) * units_per_texel),
+      .bilinear = mag_filter == GL_LINEAR,
+      .tiles_per_unit = 1 / static_cast<f32>(grid.size()),
+  };
+}
+
+}  // namespace
+
+void output_tri_cache(gl_context* gl, const tex_private& tex, const tile_vertices& vertices) {
+  output_level_words(gl, tex, vertices.start_level);
+  for (const tile_cache& cache : vertices.tiles) {
+    load_tile(gl, tex, vertices.start_level, cache.tile);
+    fifo_of(gl).reserve(static_cast<s32>(vertices.fco_words.size())).store_each(reg::fco, vertices.fco_words);
+    stream_copy(fifo_of(gl), &vertices.words[cache.first], cache.words * sizeof(u32));
+  }
+}
+
+tile_caches::tile_caches(gl_context* gl, const tex_private& tex, u32 start_level, std::span<const u32> fco_words)
+    : gl_(gl),
+      tex_(tex),
+      set_(context_of(gl).tess.caches),
+      start_level_(start_level),
+      fco_words_(fco_words),
+      across_(axis_of(tex.tex_width, tex.tiles_across, tex.wrap_s, tex.mag_filter, start_level)),
+      down_(axis_of(tex.tex_height, tex.tiles_down, tex.wrap_t, tex.mag_filter, start_level)) {
+  failed_ = !set_.cache_node.grow(usize{tex.tiles_across} * tex.tiles_down);
+}
+
+bool tile_caches::start_run(u32 tile, u32 words) {
+  if (full()) {
+    whole_ = false;
+    output_tri_cache(gl_, tex_, take());
+  }
+  end_run();
+  if (failed_ || !list_tile(tile) || !hxr_buffer_alloc(set_.runs, run_count_ + 1) ||
+      !hxr_buffer_alloc(set_.as_cut, used_ + words)) {
+    return fail();
+  }
+  context_of(gl_).tess.tile_cache_keys.tile = static_cast<s32>(tile);
+  run_tile_ = tile;
+  run_start_ = used_;
+  room_ = static_cast<u32>(std::min<usize>(set_.as_cut.size(), max_words));
+  return true;
+}
+
+void tile_caches::end_run() {
+  if (run_tile_ == no_tile) return;
+  const tile_run run{set_.cache_node[std::exchange(run_tile_, no_tile)], used_ - run_start_};
+  set_.nodes[run.node].words += run.words;
+  set_.runs[run_count_++] = run;
+}
+
+// An entry of `cache_node` counts only if its node points back, so that no batch has to clear or stamp the others.
+bool tile_caches::list_tile(u32 tile) {
+  u32& node = set_.cache_node[tile];
+  if (node < node_count_ && set_.nodes[node].tile == tile) return true;
+  if (!hxr_buffer_alloc(set_.nodes, node_count_ + 1)) return false;
+  node = node_count_++;
+  set_.nodes[node] = {.tile = tile, .first = 0, .words = 0};
+  return true;
+}
+
+bool tile_caches::fail() {
+  failed_ = true;
+  node_count_ = run_count_ = used_ = 0;
+  return false;
+}
+
+bool tile_caches::sort_by_tile() {
+  u32 total = 0;
+  for (tile_cache& cache : set_.nodes.first(node_count_)) {
+    cache.first = total;
+    total += cache.words + cache.words % 2;  // each tile starts where 64-bit loads can
+    cache.words = 0;
+  }
+  if (!hxr_buffer_alloc(set_.by_tile, total)) return fail();
+
+  const u32* next = set_.as_cut.data();
+  for (const tile_run& run : set_.runs.first(run_count_)) {
+    tile_cache& cache = set_.nodes[run.node];
+    std::copy_n(next, run.words, &set_.by_tile[cache.first + cache.words]);
+    cache.words += run.words;
+    next += run.words;
+  }
+  return true;
+}
+
+tile_vertices tile_caches::take() {
+  end_run();
+  tile_vertices held{.start_level = start_level_, .fco_words = fco_words_, .tiles = {}, .words = {}};
+  if (node_count_ > 0 && sort_by_tile()) {
+    held.tiles = set_.nodes.first(node_count_);
+    held.words = set_.by_tile.first(held.tiles.back().first + held.tiles.back().words);
+  }
+  node_count_ = run_count_ = used_ = 0;
+  return held;
+}
+
+}  // namespace hxr
