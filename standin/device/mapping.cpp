@@ -96,7 +96,7 @@ class mapping::front_end {
     if (!is_packet_port(r) && !vertex_input::is_port(r)) {
       take_register(r, word);
     } else if (loads_texels()) {
-      texture_.load_word(r, word);
+      texture_.load_word(word);
     } else {
       take_packet_word(r, word);
     }
@@ -124,7 +124,6 @@ class mapping::front_end {
   void take_packet(u32 id, std::span<const u32> words) {
     if (board_.config.record) seen_.packets.push_back({id, {words.begin(), words.end()}});
     parameters_.load(static_cast<geparam_id>(id), words);
-    texture_.packet_received(static_cast<geparam_id>(id), words);
   }
 
   void take_vertex(const engine_vertex& vertex) {

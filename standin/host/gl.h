@@ -141,10 +141,17 @@ void glClear(u32 mask);
 
 // Textures.
 void glBindTexture(u32 target, u32 name);
+void glDeleteTextures(s32 count, const u32* names);
+void glTexImage1D(u32 target, s32 level, s32 internal_format, s32 width, s32 border, u32 format, u32 type,
+                  const void* texels);
 void glTexImage2D(u32 target, s32 level, s32 internal_format, s32 width, s32 height, s32 border, u32 format, u32 type,
                   const void* texels);
 void glTexParameteri(u32 target, u32 name, s32 value);
+void glTexParameterf(u32 target, u32 name, f32 value);
+void glTexParameterfv(u32 target, u32 name, const f32* values);
+void glTexEnvi(u32 target, u32 name, s32 value);
 void glTexEnvfv(u32 target, u32 name, const f32* values);
+void glTexGeni(u32 coordinate, u32 name, s32 value);
 void glTexGenfv(u32 coordinate, u32 name, const f32* values);
 
 // Pixel operations.
