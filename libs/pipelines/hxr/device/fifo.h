@@ -108,6 +108,14 @@ class fifo_run : public fifo {
   fifo_run& operator=(const fifo_run&) = delete;
   ~fifo_run() { home_ = local_; }
 
+  // Interrupts the run for a call that reserves through the original.
+  template <class Call>
+  void step_aside(Call call) {
+    home_ = local_;
+    call();
+    local_ = home_;
+  }
+
  private:
   s32 local_;
   s32& home_;

@@ -61,6 +61,15 @@ enum class dc_change : u32 {
 enum class bp_flag : u32 { buffering = 1, in_display_list = 2, all = 3 };
 enum class blend_flag : u32 { on_device = 1, constant_alpha = 2, all = 3 };
 enum class lloop_part : u32 { normal = 1, color = 2, position = 8, all = 11 };
+// What the choice of a parser depends on besides the data's layout.
+enum class parser_condition : u32 {
+  header_per_vertex = 0x01,
+  triangle_list = 0x02,
+  line_stipple = 0x04,
+  scaled_alpha = 0x08,
+  texturing = 0x10,
+  all = 0x1f,
+};
 // Vertex fields that a streamed format does not feed.
 enum class fco_fill : u32 { alpha = 1U << ELEM_COLOR3F, z = 1U << ELEM_VERTEX2F, all = alpha | z };
 
@@ -149,6 +158,7 @@ struct ctx_info {
   prim_class_info* cur_class = classes.data();
   const prim_seq_entry* cur_prim_seq = nullptr;
   flags<bp_flag> bp_flags;
+  bool cg_open = false;  // between a compressed-geometry begin that accepted and its end
   u32 list_depth = 0;  // display lists can call display lists
 
   // Immediate mode.
@@ -176,7 +186,9 @@ struct ctx_info {
   bool force_prim_reload = false;
   u64 last_buffer_format = 0;
   u64 last_buffer_format2 = 0;
+  flags<parser_condition> parser_conditions;
   flags<fco_fill> fco_fill_flags;
+  u32 fco_record_bytes = sizeof(f32);  // of the packed buffer format that `fco` describes
   struct {
     u32 stride = 0;
     const void* const* pointer_location = nullptr;  // the host's own pointer, which may move between draws
@@ -255,6 +267,13 @@ struct ctx_info {
   prim_class_info& lines() { return classes[1]; }
   prim_class_info& polygons() { return classes[2]; }
   std::span<prim_mode_info> polygon_modes() { return std::span(modes).subspan(GL_TRIANGLES); }
+
+  // Each makes the next begin choose again: its buffer parser, or its array parser as well.
+  void forget_buffer_format() { last_buffer_format = last_buffer_format2 = no_format; }
+  void forget_parsers() {
+    forget_buffer_format();
+    arrays_changed = true;
+  }
 
   bool primitive_loaded() const { return cur_prim != no_primitive; }
   bool drawing(u32 mode) const { return cur_prim == static_cast<s32>(mode); }

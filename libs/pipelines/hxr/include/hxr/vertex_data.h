@@ -56,6 +56,14 @@ enum vertex_tag : u32 {
 
 constexpr u32 tag_of(element_code code) { return code + (u32{VTAG_COLOR3F} - ELEM_COLOR3F); }
 
+// The `buffer_format` of records that hold these elements.
+template <class... Codes>
+constexpr u64 packed_format(Codes... codes) {
+  u64 format = 0;
+  ((format = format << 8 | codes), ...);
+  return format;
+}
+
 // The bits of `buffer_element_mask` that stand for these elements.
 template <class... Codes>
 constexpr u64 element_bits(Codes... codes) {
