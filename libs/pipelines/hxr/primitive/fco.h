@@ -7,7 +7,7 @@ namespace hxr {
 
 // A streamed alpha reaches the device as it is, which is right only while the global factor is as good as 1.
 inline bool scales_alpha(const ctx_info& ci) {
-  const f64 factor = ci.global_alpha;
+  const auto factor = static_cast<f64>(ci.global_alpha);
   return factor < 0.99 || factor > 1.01;
 }
 

@@ -161,10 +161,12 @@ void tka_hxr_end(gl_context* gl) {
 void tka_hxr_end_va(gl_context* gl) { close_bracket(gl); }
 
 void tka_hxr_end_imm(gl_context* gl) {
+  ctx_info& ci = context_of(gl);
   // The host's rasterizer ends here too, and leaves `cur_prim` to the last primitive of another level.
-  if (is_loaded(context_of(gl), GL_LINE_LOOP, render_level::engine)) close_line_loop(gl);
+  if (is_loaded(ci, GL_LINE_LOOP, render_level::engine)) close_line_loop(gl);
+  unlock_draw_drawable(gl);
   install_dispatch(gl, gl->host_dispatch, gl->host_aux_dispatch);
-  close_bracket(gl);
+  ci.traps.resume(fp_bracket::primitive);
 }
 
 }  // namespace hxr

@@ -16,15 +16,16 @@ u32 x_source_of(const gl_context* gl) {
   return ci.blend_active || gl->alpha_test_enabled != 0 || window_of(gl).overlay ? x_source::variable : x_source::wid;
 }
 
-void prepare_pixel_processor(gl_context* gl, call_kind kind) {
+void prepare_pixel_processor(gl_context* gl, const prim_class_info& prim_class, call_kind kind) {
   load_constant_color(gl);
-  u32 sources = ppc::color_channel_source::variable | x_source_of(gl);
+  // The area pattern stays as the last polygon left it unless it is named.
+  u32 word = ppc::color_channel_source::variable | x_source_of(gl) | (*prim_class.ppc_cur & ppc::area_pattern::mask);
   if (kind == call_kind::immediate && blends_constant_alpha(context_of(gl))) {
-    sources |= ppc::y_channel_source::constant;
+    word |= ppc::y_channel_source::constant;
     fifo_of(gl).write(reg::fg_color, color_byte(gl->alt_alpha) << alpha_shift);
   }
   tka_hxr_setup_fragment_ops(gl);
-  fifo_of(gl).write(reg::PPC, sources);
+  fifo_of(gl).write(reg::PPC, word);
   fifo_of(gl).pixel_idle_wait();  // the host's pixels must not overtake those that are queued
 }
 
@@ -34,7 +35,7 @@ void begin_software(gl_context* gl, u32 mode, call_kind kind) {
   const bool was_here = is_software(prim_class.class_level);
   enter_primitive(gl);
   if (is_software(prim_class.class_level)) {
-    prepare_pixel_processor(gl, kind);
+    prepare_pixel_processor(gl, prim_class, kind);
     ci.cur_level = prim_class.class_level;  // PPC no longer holds what `cur_prim` loaded
     return check_pipeline(gl);
   }

@@ -105,7 +105,8 @@ quantized_normal quantizeCurrentNormal(const gl_context* gl) {
   quantized_normal normal{};
   normal.octant = (x < 0 ? negative_x : 0) | (y < 0 ? negative_y : 0) | (z < 0 ? negative_z : 0);
 
-  f64 largest = std::fabs(x), smallest = std::fabs(y), middle = std::fabs(z);
+  const auto magnitude = [](f32 component) { return std::fabs(static_cast<f64>(component)); };
+  f64 largest = magnitude(x), smallest = magnitude(y), middle = magnitude(z);
   const auto order = [&normal](f64& larger, f64& smaller, u32 sextant_bit) {
     if (larger < smaller) {
       std::swap(larger, smaller);
