@@ -149,7 +149,7 @@ inline constexpr u32 copy = 0x83, color_ops_mask = 0x8f8f, copy_color = 0x8383, 
 namespace stcntl {
 inline constexpr u32 zero = 0, keep = 1, invert = 2, replace = 3, increment = 4, decrement = 5;
 inline constexpr u32 fail_shift = 28, depth_fail_shift = 24, pass_shift = 20, compare_shift = 16;
-inline constexpr u32 never_set = 0x80000;
+inline constexpr u32 code_mask = 0x7, never_set = 0x80000;
 constexpr u32 always(u32 op) { return op << fail_shift | op << depth_fail_shift | op << pass_shift; }
 inline constexpr u32 keep_all = always(keep), replace_all = always(replace);
 }  // namespace stcntl

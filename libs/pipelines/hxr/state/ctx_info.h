@@ -52,6 +52,7 @@ enum class dc_change : u32 {
   vertex_source = 0x200000,
   arrays = 0x400000,
   buffer_format = 0x800000,
+  color_source = 0x1000000,
   depth_output = 0x2000000,
   alpha = 0x4000000,
   view_clip = 0x8000000,
