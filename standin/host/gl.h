@@ -31,7 +31,9 @@ inline constexpr u32
 
     // Names of parameters
     GL_POINT_DISTANCE_ATTENUATION = 0x8129, GL_TEXTURE_ENV = 0x2300, GL_TEXTURE_GEN_MODE = 0x2500,
-    GL_OBJECT_PLANE = 0x2501, GL_UNPACK_ALIGNMENT = 0xcf5, GL_PACK_ALIGNMENT = 0xd05;
+    GL_OBJECT_PLANE = 0x2501, GL_UNPACK_ALIGNMENT = 0xcf5, GL_PACK_ALIGNMENT = 0xd05,
+    GL_RED_SCALE = 0xd14, GL_RED_BIAS = 0xd15, GL_GREEN_SCALE = 0xd18, GL_GREEN_BIAS = 0xd19, GL_BLUE_SCALE = 0xd1a,
+    GL_BLUE_BIAS = 0xd1b, GL_ALPHA_BIAS = 0xd1d, GL_DEPTH_SCALE = 0xd1e, GL_DEPTH_BIAS = 0xd1f, GL_BITMAP = 0x1a00;
 // clang-format on
 
 }  // namespace enumerants
@@ -156,11 +158,14 @@ void glTexGenfv(u32 coordinate, u32 name, const f32* values);
 
 // Pixel operations.
 void glPixelStorei(u32 name, s32 value);
+void glPixelTransferf(u32 name, f32 value);
+void glPixelZoom(f32 x, f32 y);
 void glWindowPos2i(s32 x, s32 y);
 void glBitmap(s32 width, s32 height, f32 xorig, f32 yorig, f32 xmove, f32 ymove, const u8* rows);
 void glDrawPixels(s32 width, s32 height, u32 format, u32 type, const void* pixels);
 void glReadPixels(s32 x, s32 y, s32 width, s32 height, u32 format, u32 type, void* pixels);
 void glCopyPixels(s32 x, s32 y, s32 width, s32 height, u32 type);
+void glClearAccum(f32 r, f32 g, f32 b, f32 a);
 void glAccum(u32 op, f32 value);
 }
 
