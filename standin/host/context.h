@@ -3,6 +3,7 @@
 
 #include <bit>
 
+#include "hxr/dirty_bits.h"
 #include "hxr/host_calls.h"
 #include "standin/host/levels.h"
 #include "standin/host/share_group.h"
@@ -59,6 +60,11 @@ class host_context : public gl_context {
   // Derives `scissor_box` and the clip list from the window and the scissor.
   void update_clip_list();
 
+  // The pipeline installs its own tables for a primitive that the device takes call by call.
+  bool device_takes_vertices() const { return dispatch != host_dispatch; }
+  bool inside_primitive() const { return vertices.collecting || device_takes_vertices(); }
+  void take_dispatch_back();
+
   // For one bit of render_class.
   class_settings& settings(u32 class_code) { return classes[static_cast<usize>(std::countr_zero(class_code))]; }
 
@@ -70,6 +76,7 @@ class host_context : public gl_context {
   u32 error = GL_NO_ERROR;
   std::array<std::vector<gl_matrix>, 3> matrix_stacks;  // in the order of the matrix modes
   f32 depth_near = 0, depth_far = 1;
+  f32 fog_index = 0;
   window_rect scissor_rect{};
   std::array<host_light, max_lights> lights{};
   std::array<u8, max_lights> lights_enabled{};
@@ -102,6 +109,7 @@ class host_context : public gl_context {
   std::vector<clip_rect> clip_rects_;
   clip_list clips_{};
   bool has_been_current_ = false;
+  bool changes_held_back_ = false;
   aux_table inside_aux_{}, outside_aux_{};
   dispatch_record dispatch_record_{};
   const ptab* dispatch_mirror_ = nullptr;

@@ -43,7 +43,7 @@ extern "C" {
 
 #define HXR_DECLARE(Name, slot, attribute, type, count) \
   void gl##Name(HXR_PARAMETERS_##count(type));          \
-  void gl##Name##v(const type* components);
+  void gl##Name##v(const type* from);
 HXR_ATTRIBUTE_CALLS(HXR_DECLARE)
 #undef HXR_DECLARE
 

@@ -8,22 +8,20 @@
 
 namespace hxr::standin {
 
-struct display_list;
-
-// Who takes the vertices between glBegin and glEnd.
-enum class vertex_taker { nobody, device, host };
+struct list_compiler;
 
 struct vertex_state {
-  vertex_taker taker = vertex_taker::nobody;
+  bool collecting = false;  // the host takes the vertices up to glEnd
   collected_primitive open;
-  u32 given = 0;                               // attributes set since the last vertex
-  u32 stale = 0;                               // attributes whose current value the geometry engine lacks
-  bool handed_over = false;                    // the begin just called has left the primitive to the host
-  bool replaying = false;                      // the pipeline is handing back the vertices that the device held
-  std::optional<collected_vertex> loop_start;  // of a line loop that the device began
-  std::vector<u32> words;                      // the buffer being drawn
+  u32 given = 0;             // attributes set since the last vertex
+  u32 stale = 0;             // attributes whose current value the geometry engine lacks
+  bool handed_over = false;  // the begin just called has left the primitive to the host
 
-  std::shared_ptr<display_list> compiling;
+  // While the pipeline hands a primitive back, it sends each vertex's replacement code after the vertex.
+  bool handing_back = false;
+  std::optional<collected_vertex> loop_start;  // of a line loop that the device began
+
+  std::shared_ptr<list_compiler> compiling;
   u32 list_depth = 0;
 };
 

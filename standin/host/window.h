@@ -27,9 +27,12 @@ class host_window : public gl_drawable {
   window_pixel_state pixels;
 
  private:
+  void tell_context(u32 entry);
+
   gl_visual visual_;
   std::vector<clip_rect> rects_;
   u32 system_serial_ = 0;
+  bool resized_ = false;
   std::array<drawable_change_entry, max_contexts + 1> entries_{};  // the first is for locks without a context
 };
 

@@ -39,6 +39,8 @@ struct window_options {
   std::function<void(xnp_device_info&)> adjust_device_info{};
 };
 
+class system_window;
+
 class window_system : public xnp_connection {
  public:
   // Sets the bits of `mask` in a rectangle of the x plane to those of `value`.
@@ -49,13 +51,15 @@ class window_system : public xnp_connection {
 
   explicit window_system(x_plane_painter painter) : paint_(std::move(painter)) {}
 
+  system_window* find(u32 id);
+
  private:
   friend class system_window;
 
   x_plane_painter paint_;
   std::mutex mutex_;
   std::bitset<wid_count> taken_wids_;
-  u32 last_id_ = 0;
+  std::vector<system_window*> windows_;  // by id, from 1; null once closed
 };
 
 class system_window : public xnp_drawable {
@@ -82,18 +86,20 @@ class system_window : public xnp_drawable {
   bool locked() const { return lock_depth != 0 || lock_word_ != 0; }
 
   xnp_device_info device_info{};
+  bool withholds_device_info = false;
   u32 displayed_buffer = 0;
 
  private:
+  void paint_wid(const clip_rect& rect, u32 wid) const;
   void paint_wids() const;
 
   window_system& system_;
-  u32 id_;
+  u32 id_ = 0;
   screen_box box_{};
   std::vector<clip_rect> visible_;
   s16 wids_granted_;
   bool grants_back_buffer_;
-  bool overlay_;
+  bool has_wid_plane_;
   xnp_wid_info wids_{};
   u32 serial_ = 0;
   u32 lock_word_ = 0;

@@ -1,0 +1,159 @@
+#include "standin/host/immediate.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "standin/call_log.h"
+#include "standin/host/command.h"
+#include "standin/host/display_list.h"
+#include "standin/host/drawing.h"
+#include "standin/host/gl.h"
+
+namespace hxr {
+namespace standin {
+namespace {
+
+void start_collecting(host_context& gl, u32 mode) {
+  gl.vertices.collecting = true;
+  gl.vertices.open = {.mode = mode, .vertices = {}};
+  gl.vertices.given = mode == triangle_list_mode ? host_attr_bit::replacement_code : 0;
+}
+
+void draw_open_primitive(host_context& gl) {
+  vertex_state& state = gl.vertices;
+  // An attribute set after the last vertex is no longer what the vertices had, so they must carry it.
+  if (!state.open.vertices.empty()) state.open.vertices.front().given |= state.given;
+  draw_collected(gl, state.open, call_kind::immediate);
+}
+
+// The device reports an index as the channel that carries it.
+attribute_value as_handed_back(const host_context& gl, const attribute_value& given) {
+  if (given.kind != attribute::color || gl.rgba_mode != 0) return given;
+  const f32 channel = given.value[gl.window().planes == window_planes::overlay ? 3 : 0];
+  return {attribute::index, {std::round(channel * 255), 0, 0, 1}, 1};
+}
+
+void begin(host_context& gl, u32 mode) {
+  vertex_state& state = gl.vertices;
+  const class_settings& settings = gl.settings(render_class_of(mode));
+  state.loop_start.reset();
+  if (settings.level == render_level::engine && !settings.buffered) begin_primitive(gl, mode, call_kind::immediate);
+  if (!gl.device_takes_vertices()) return start_collecting(gl, mode);
+
+  state.open.mode = mode;
+  send_stale_attributes(gl, 0);
+  if (mode == GL_LINE_LOOP) state.loop_start = current_attributes(gl);
+}
+
+void end(host_context& gl) {
+  // The device closes a loop with the first vertex's attributes, and keeps them.
+  if (gl.device_takes_vertices() && gl.vertices.open.mode == GL_LINE_LOOP)
+    gl.vertices.stale |= attr_bit::color | attr_bit::normal;
+  gl.aux_dispatch->end(&gl);
+}
+
+}  // namespace
+
+void collect(host_context& gl, const attribute_value& given) {
+  vertex_state& state = gl.vertices;
+  if (given.kind == attribute::position) {
+    if (!state.collecting) return;
+    collected_vertex vertex = current_attributes(gl);
+    vertex.given = std::exchange(state.given, 0);
+    append(state.open, vertex, given);
+    if (given.count == 4) state.handing_back = false;
+    return;
+  }
+
+  const attribute_value taken = state.handing_back ? as_handed_back(gl, given) : given;
+  set_current(gl, taken);
+  if (state.handing_back && taken.kind == attribute::replacement_code && state.given == 0 &&
+      !state.open.vertices.empty()) {
+    set_in(state.open.vertices.back(), taken);
+  } else {
+    state.given |= bit_of(taken.kind);
+  }
+  state.stale |= bit_of(taken.kind);
+}
+
+void submit(host_context& gl, const attribute_value& given) {
+  if (!gl.device_takes_vertices()) return collect(gl, given);
+  if ((usable_attributes(gl, gl.vertices.open.mode) & bit_of(given.kind)) == bit_of(given.kind))
+    send_to_device(gl, given);
+  set_current(gl, given);
+}
+
+bool draw_collected_so_far(host_context& gl) {
+  collected_primitive& open = gl.vertices.open;
+  if (!can_split(open)) return false;
+  if (!open.vertices.empty()) draw_open_primitive(gl);
+  open.vertices.clear();
+  return true;
+}
+
+void end_collected(gl_context* context) {
+  host_context& gl = host_context::of(context);
+  vertex_state& state = gl.vertices;
+  if (!std::exchange(state.collecting, false)) return gl.set_error(GL_INVALID_OPERATION);
+  state.handing_back = false;
+  if (state.loop_start) {
+    state.open.mode = GL_LINE_STRIP;
+    state.open.vertices.push_back(*std::exchange(state.loop_start, std::nullopt));
+  }
+  draw_open_primitive(gl);
+}
+
+}  // namespace standin
+
+using namespace standin;
+
+void glBegin(u32 mode) {
+  host_context* gl = context_outside_primitive();
+  if (gl == nullptr) return;
+  if (mode == GL_TRIANGLE_LIST_ZEQ) mode = triangle_list_mode;
+  if (!can_draw(*gl, mode)) return;
+  if (gl->vertices.compiling) return gl->vertices.compiling->begin(mode);
+  begin(*gl, mode);
+}
+
+void glEnd() {
+  host_context* gl = needed_context();
+  if (gl == nullptr) return;
+  if (gl->vertices.compiling) return gl->vertices.compiling->end();
+  end(*gl);
+}
+
+void tkaPuntToSwp(gl_context* gl, u32 mode) {
+  log_call(__func__, mode);
+  host_context::of(gl).vertices.handed_over = true;
+}
+
+void tkaBpBegin(gl_context* gl, u32 mode) {
+  log_call(__func__, mode);
+  host_context::of(gl).vertices.handed_over = true;
+}
+
+void tkaNewBegin(gl_context* context, u32 mode, u32 afresh, const u32* attr_mask, const u32*, const f32* position,
+                 const host_vertex_state* attributes, u32, u32) {
+  host_context& gl = host_context::of(context);
+  vertex_state& state = gl.vertices;
+  gl.take_dispatch_back();
+  start_collecting(gl, mode < prim_mode_count ? mode : GL_POINTS);
+  state.handing_back = true;
+  if (afresh != 0) {
+    log_call(__func__, mode, afresh);
+    return state.loop_start.reset();
+  }
+
+  // What the mask leaves out was not set before the first vertex, which therefore has it from before glBegin.
+  log_call(__func__, mode, afresh, *attr_mask, position[0], position[1], position[2], position[3]);
+  collected_vertex first = state.loop_start.value_or(current_attributes(gl));
+  std::copy_n(position, first.position.size(), first.position.begin());
+  if ((*attr_mask & attr_bit::color) != 0) first.color = std::to_array(attributes->color);
+  if ((*attr_mask & attr_bit::normal) != 0) first.normal = std::to_array(attributes->normal);
+  first.given = attr_bit::color | attr_bit::index | attr_bit::normal;
+  state.loop_start = first;
+}
+
+}  // namespace hxr
