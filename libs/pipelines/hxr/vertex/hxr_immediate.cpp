@@ -83,7 +83,7 @@ void send_global_color(gl_context* gl, const components<f32, N>& color) {
 
 // clang-format off
 #define FORMS(values_form, pointer_form, work, T, n) \
-  void values_form(gl_context* gl, HXR_PARAMETERS_##n(T, c)) { family::work(gl, components<T, n>{HXR_ARGUMENTS(n, c)}); } \
+  void values_form(gl_context* gl, HXR_COMPONENTS_##n(T, c)) { family::work(gl, components<T, n>{HXR_ARGUMENTS(n, c)}); } \
   void pointer_form(gl_context* gl, const T* c) { family::work(gl, load_components<T, n>(c)); }
 #define MEMBER(call, work, T, n) FORMS(tka_hxr_output_##call, tka_hxr_output_##call##v, work, T, n)
 

@@ -25,18 +25,18 @@
 #define HXR_REPLACEMENT_CODE_FAMILY(X) X(replacementcodeui, u32, 1) X(replacementcodeus, u16, 1) X(replacementcodeub, u8, 1)
 
 // The parameters of n components of type T called name0, name1 and so on, and those names as a list.
-#define HXR_PARAMETERS_0(T, name)
-#define HXR_PARAMETERS_1(T, name) T name##0
-#define HXR_PARAMETERS_2(T, name) HXR_PARAMETERS_1(T, name), T name##1
-#define HXR_PARAMETERS_3(T, name) HXR_PARAMETERS_2(T, name), T name##2
-#define HXR_PARAMETERS_4(T, name) HXR_PARAMETERS_3(T, name), T name##3
-#define HXR_ARGUMENTS(n, name) HXR_PARAMETERS_##n(, name)
+#define HXR_COMPONENTS_0(T, name)
+#define HXR_COMPONENTS_1(T, name) T name##0
+#define HXR_COMPONENTS_2(T, name) HXR_COMPONENTS_1(T, name), T name##1
+#define HXR_COMPONENTS_3(T, name) HXR_COMPONENTS_2(T, name), T name##2
+#define HXR_COMPONENTS_4(T, name) HXR_COMPONENTS_3(T, name), T name##3
+#define HXR_ARGUMENTS(n, name) HXR_COMPONENTS_##n(, name)
 // clang-format on
 
 namespace hxr {
 
 #define HXR_DECLARE_FORMS(values_form, pointer_form, T, n)    \
-  void values_form(gl_context* gl, HXR_PARAMETERS_##n(T, c)); \
+  void values_form(gl_context* gl, HXR_COMPONENTS_##n(T, c)); \
   void pointer_form(gl_context* gl, const T* c);
 #define HXR_DECLARE(call, T, n) HXR_DECLARE_FORMS(tka_hxr_output_##call, tka_hxr_output_##call##v, T, n)
 #define HXR_DECLARE_LINES(call, T, n) HXR_DECLARE(lines_##call, T, n)

@@ -36,8 +36,8 @@
 #define HXR_IF_4(...) __VA_ARGS__
 
 #define HXR_FORMAT_VALUES_FORM(variant, name, t, C, c, n, p) \
-  void tka_hxr_##variant##_##name##ZEQ(gl_context* gl, HXR_IF_##t(HXR_PARAMETERS_##t(f32, texcoord),) \
-      HXR_IF_##c(HXR_PARAMETERS_##c(C, color),) HXR_IF_##n(HXR_PARAMETERS_##n(f32, normal),) HXR_PARAMETERS_##p(f32, position))
+  void tka_hxr_##variant##_##name##ZEQ(gl_context* gl, HXR_IF_##t(HXR_COMPONENTS_##t(f32, texcoord),) \
+      HXR_IF_##c(HXR_COMPONENTS_##c(C, color),) HXR_IF_##n(HXR_COMPONENTS_##n(f32, normal),) HXR_COMPONENTS_##p(f32, position))
 #define HXR_FORMAT_POINTER_FORM(variant, name, t, C, c, n, p) \
   void tka_hxr_##variant##_##name##vZEQ(gl_context* gl, HXR_IF_##t(const f32* texcoord,) \
       HXR_IF_##c(const C* color,) HXR_IF_##n(const f32* normal,) const f32* position)
