@@ -1,0 +1,209 @@
+#include <set>
+
+#include "eval/attributes.h"
+#include "tests/support/fixture.h"
+#include "vertex/vertex_formats.h"
+
+namespace hxr::test {
+namespace {
+
+using contexts = pipeline_test;
+
+template <class Table>
+auto slots_of(const Table& table) {
+  return std::bit_cast<std::array<untyped_slot, sizeof table / (sizeof(untyped_slot))>>(table);
+}
+
+template <class Function>
+untyped_slot untyped(Function* function) {
+  return std::bit_cast<untyped_slot>(function);
+}
+
+std::set<usize> numbers(std::initializer_list<std::pair<usize, usize>> ranges) {
+  std::set<usize> all;
+  for (const auto& [first, last] : ranges)
+    for (usize n = first; n <= last; ++n) all.insert(n);
+  return all;
+}
+
+template <class Table, class Test>
+std::set<usize> slots_where(const Table& table, Test test) {
+  std::set<usize> found;
+  const auto slots = slots_of(table);
+  for (usize n = 0; n < slots.size(); ++n)
+    if (test(slots[n])) found.insert(n);
+  return found;
+}
+
+TEST_F(contexts, creation_fills_exactly_its_slots) {
+  const auto filled = [](const dp_procs& procs) {
+    return slots_where(procs, [](auto slot) { return slot != nullptr; });
+  };
+  const host_context fresh(*host);
+  EXPECT_EQ(filled(fresh.dp_procs),
+            numbers({{1, 3},     {5, 20},    {23, 25},   {50, 50},   {55, 55},   {59, 67},   {69, 72},   {81, 81},
+                     {88, 93},   {103, 103}, {105, 105}, {122, 123}, {126, 126}, {130, 131}, {137, 138}, {143, 146},
+                     {151, 152}, {173, 173}, {175, 175}, {177, 181}, {183, 187}, {194, 230}, {232, 233}}));
+
+  gl_context bare{};
+  EXPECT_EQ(host->create_context(&bare), 1U);
+  EXPECT_EQ(filled(bare.dp_procs), numbers({{1, 3}, {5, 5}, {50, 50}}));
+
+  for (const rig_options& options :
+       {rig_options{.environment = {"ZEQ_TKA_NO_HW_CG="}}, {.board = {.hw_caps = 0x10000000}}}) {
+    start(options);
+    const auto slots = slots_of(gl->dp_procs);
+    EXPECT_EQ(slots[24], nullptr);
+    EXPECT_EQ(slots[194], untyped(tkaNoOp));
+    EXPECT_EQ(slots[195], untyped(tkaNoOp));
+  }
+}
+
+TEST_F(contexts, initialisation_loads_the_identity_table_and_tells_the_host_its_units) {
+  const host_context fresh(*host);
+  const stores sent = take_writes(device());
+  EXPECT_EQ(values_at(sent, 0x1000470), words(0x1e1e1e1e, 0x3d3d3d3d, 0x5c5c5c5c, 0x7b7b7b7b, 0x9a9a9a9a, 0xb9b9b9b9,
+                                              0xd8d8d8d8, 0xf7f7f7f7, 0x16161616, 0));
+  const auto& units = fresh.dc_transform;
+  EXPECT_EQ(words(units.scale_x, units.scale_y, units.scale_z, units.offset_x, units.offset_y, units.depth_min,
+                  units.depth_max, fresh.color_scale),
+            words(65536.0F, 65536.0F, 1.75F, -32112.64F, 32112.64F, 0, 0x0ff80000, 0x3f7f8000));
+  EXPECT_THAT(calls->take("tkaSetRenderLevel"), testing::ElementsAre(call("tkaSetRenderLevel", 16, 1)));
+  EXPECT_EQ(words(fresh.device_param_a, fresh.device_param_b, fresh.device_param_c), words(0x2e23f7c, 0x1ff7ffe, 1));
+}
+
+TEST_F(contexts, classes_and_modes_start_with_their_words) {
+  start({.environment = {"ZEQ_TKA_HXR_NO_LINE_CAP=", "HXR_NO_DC", "HXR_USE_BP"}});
+  const host_context fresh(*host);
+  std::vector<u32> classes, modes;
+  for (const prim_class_info& c : fresh.ctx_info_ptr->classes)
+    for (const u32 word : words(c.sr_reasons, c.dc_reasons, c.relevance_mask, c.class_flags.bits(), c.attr_word,
+                                *c.ppc_cur, c.ppc_dc, c.dc_word2))
+      classes.push_back(word);
+  for (const prim_mode_info& m : fresh.ctx_info_ptr->modes) modes.insert(modes.end(), {m.prim_ctl, m.hdr_base});
+  EXPECT_EQ(classes, words(1, 0, 0xffffffff, 1, 0x1000010, 0x806, 0x807, 0,  //
+                           1, 0, 0xffffffff, 1, 0x3000014, 0x806, 0x807, 4,  //
+                           1, 0, 0x87fcc1ff, 1, 0x4000016, 0x806, 0x807, 6));
+  EXPECT_EQ(modes, words(0x15754, 0, 0x15755, 0, 0x15755, 0, 0x15755, 0, 0x15756, 3, 0x15756, 7, 0x15756, 0xb, 0x15757,
+                         3, 0x15757, 7, 0x15756, 0xb, 0x15756, 3));
+}
+
+TEST_F(contexts, one_without_memory_or_a_mapping_is_refused_and_can_be_destroyed) {
+  const auto expect_refused = [&] {
+    gl_context broken{};
+    broken.device = &*host;
+    broken.draw_drawable = &*window;
+    host->create_context(&broken);
+    broken.ctx_info_ptr = broken.dp_procs.init_context(&broken);
+    hardware->fail.open = false;
+    EXPECT_EQ(broken.dp_procs.clear, nullptr);
+    EXPECT_EQ(broken.dp_procs.make_current(&broken), 0x505U);
+    broken.dp_procs.use_context(&broken, ~0U, 0);
+    window->swap_proc(&*window, &broken);
+    broken.dp_procs.context_destroy(&broken);
+  };
+  {
+    const failing_memory none;
+    expect_refused();
+  }
+  host->dp_info->thread_table[0].set_up = false;
+  hardware->fail.open = true;
+  expect_refused();
+}
+
+TEST_F(contexts, a_window_without_a_record_is_refused) {
+  std::optional<failing_memory> none(std::in_place);
+  host_window broken(*host);
+  none.reset();
+  EXPECT_EQ(gl->make_current(broken), 0x505U);
+  EXPECT_EQ(gl->make_current(*window), 0U);
+}
+
+TEST_F(contexts, make_current_leaves_all_work_pending_and_keeps_the_buffers_chosen) {
+  gl->draw_buffer_mode = GL_FRONT;
+  gl->dp_procs.draw_buffer(gl);
+  settle();
+  EXPECT_EQ(gl->dp_procs.make_current(gl), 0U);
+  EXPECT_EQ(ids_of(take_packets(device())), words(82, 122, 123));
+  EXPECT_EQ(words(ci->validate_mask.bits(), ci->view_dirty.bits(), ci->cur_prim), words(0xff, 0xff, -1));
+  EXPECT_TRUE(ci->buffer_select.draw_front && !ci->buffer_select.draw_back);
+  EXPECT_EQ(gl->special_buffer, gl->dev_base + 0x2000000);
+  EXPECT_EQ(gl->special_row_bytes, 16384U);
+  EXPECT_EQ(gl->dc_batch_size, 20);
+}
+
+TEST_F(contexts, a_pixmap_is_left_to_the_host_and_changes_of_state_do_no_harm) {
+  host_window pixmap(*host, {.pixmap = true});
+  gl->draw_drawable = &pixmap;
+  EXPECT_EQ(gl->dp_procs.make_current(gl), 0U);
+  take_faults();  // the host stand-in draws no pixmaps
+  EXPECT_EQ(calls->take("tkaStartSWPixmapRender").size(), 1U);
+  EXPECT_EQ(gl->dp_procs.eval_attributes, &tkaNoOp);
+  EXPECT_EQ(take_stores(device()), stores{});
+
+  gl->dp_procs.use_context(gl, ~0U, 0);
+  gl->dp_procs.sync_attrs(gl);
+  gl->make_current(*window);
+  EXPECT_EQ(gl->dp_procs.eval_attributes, &tka_hxr_eval_attributes);
+}
+
+TEST_F(contexts, use_context_ends_with_the_register_images_and_the_window_id) {
+  start({.window = {.adjust_device_info = [](auto& about) { about.wid_kind = 2, about.wid_shift = 4; }}});
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glColorMask(1, 0, 1, 1);
+  forget_all();
+  gl->fifo_free = 100;
+  gl->dp_procs.use_context(gl, 0, 0);
+
+  EXPECT_EQ(device().seen().accesses.front(), load(0x1000240)) << "the estimate of free entries was trusted";
+  EXPECT_EQ(ids_of(take_packets(device())), words(89, 120, 119, 112, 114, 100, 113, 127));
+  const stores sent = take_stores(device());
+  EXPECT_EQ(stores(sent.end() - 12, sent.end()), (stores{reserve(11),
+                                                         {0x1000091, 0x1b},
+                                                         {0x1000092, 0},
+                                                         {0x1000093, 0},
+                                                         {0x1000097, 0x80808080},
+                                                         {0x1000095, 0x4000b57f},
+                                                         {0x1000080, 0x6e3b0},
+                                                         {0x1000096, 0x838383},
+                                                         {0x1000086, 0},
+                                                         {0x10000a5, 0xff},
+                                                         {0x10000a4, 0xff00ff},
+                                                         {0x1000081, window->system.wids().first << 4}}));
+}
+
+TEST_F(contexts, the_occlusion_result_is_read_when_idle_and_then_cleared) {
+  for (const u32 bits : {0x30000, 0x10000, 0x20000}) {
+    device().script_status(reg::fifo_status, {0x1030080, 0x80, bits | 0x80});
+    EXPECT_EQ(gl->dp_procs.occlusion_test_result(gl), bits == 0x30000 ? 1U : 0U);
+    EXPECT_EQ(take_stores(device()), (stores{reserve(1), {0x1000240, 0x20000}}));
+  }
+}
+
+TEST_F(contexts, dispatch_tables_refuse_what_the_colour_mode_lacks) {
+  const auto holding = [](const ptab& table, auto* function) {
+    return slots_where(table, [=](untyped_slot slot) { return slot == untyped(function); });
+  };
+  for (const ptab* table : {&ci->general_ptab, &ci->lines_ptab, &ci->lloop_ptab}) {
+    EXPECT_EQ(holding(*table, tkaSetErrorInvalidOperation), numbers({{40, 49}, {132, 147}, {154, 165}, {217, 273}}));
+    EXPECT_EQ(holding(*table, tkaNoOp), numbers({{185, 216}}));
+    EXPECT_EQ(slots_of(*table)[62], untyped(tka_hxr_output_normal3b));
+  }
+  EXPECT_EQ(slots_of(ci->lines_ptab)[53], untyped(tka_hxr_output_lines_vertex3sv));
+  EXPECT_EQ(slots_of(ci->lloop_ptab)[84], untyped(tka_hxr_output_lloop_color4ui));
+  EXPECT_EQ(slots_of(ci->lloop_ptab)[125], untyped(tka_hxr_output_lloop_TexCoord2fColor3fVertex3fvZEQ));
+
+  host_window indexed(*host, {.planes = window_planes::color_index});
+  gl->make_current(indexed);
+  for (const ptab* table : {&ci->general_ptab, &ci->lines_ptab, &ci->lloop_ptab}) {
+    EXPECT_EQ(holding(*table, tkaSetErrorInvalidOperation),
+              numbers({{8, 11}, {16, 19}, {64, 87}, {132, 147}, {154, 165}, {217, 273}}));
+    EXPECT_EQ(slots_of(*table)[130], untyped(tka_hxr_output_index_TexCoord4fColor4fNormal3fVertex4fZEQ));
+  }
+  EXPECT_EQ(slots_of(ci->lines_ptab)[110], untyped(tka_hxr_output_lines_index_Color4ubVertex3fZEQ));
+  gl->make_current(*window);
+}
+
+}  // namespace
+}  // namespace hxr::test
