@@ -36,6 +36,7 @@ void decal(u32 mode) {
   glEnable(GL_DEPTH_TEST);
   glColor3f(1, 1, 1);
   ribbon(mode, 0.001F, false);
+  glDepthMask(0);  // or its own triangles would fight where they overlap
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(-1, -1);
   glShadeModel(GL_FLAT);
