@@ -182,7 +182,7 @@ TEST_F(begins, give_a_lit_primitive_the_front_alpha_whatever_came_before) {
   glEnable(GL_LIGHTING), glEnable(GL_BLEND), glMaterialfv(GL_FRONT, GL_DIFFUSE, front);
   const std::function<void()> intruders[] = {
       [&] { glMaterialfv(GL_BACK, GL_DIFFUSE, back); },
-      [&] { glWindowPos2i(5, 5), glBitmap(1, 1, 0, 0, 0, 0, &bit); },
+      [&] { glDisable(GL_BLEND), glWindowPos2i(5, 5), glBitmap(1, 1, 0, 0, 0, 0, &bit), glEnable(GL_BLEND); },
       [&] { glShadeModel(GL_FLAT), send_lines_to(1), glBegin(GL_LINES), glVertex2f(0, 0), glVertex2f(1, 1), glEnd(); },
       [&] { blend_by_constant_alpha(1), settle(GL_TRIANGLES); },
   };

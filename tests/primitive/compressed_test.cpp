@@ -70,6 +70,7 @@ TEST_F(compressed, the_class_and_the_flags_say_which_attributes_are_sent) {
 
 TEST_F(compressed, the_unit_is_switched_on_once_for_each_device) {
   for (int devices = 0; devices < 2; ++devices, start()) {
+    settle();
     for (int begins = 0; begins < 2; ++begins) cg_begin(1), cg_end();
     EXPECT_EQ(values_at(take_writes(device()), 0x1000260), words(0xc));
   }
@@ -77,7 +78,7 @@ TEST_F(compressed, the_unit_is_switched_on_once_for_each_device) {
 
 TEST_F(compressed, the_next_ordinary_primitive_gets_its_own_matrix_back) {
   settle();
-  cg_begin(4), cg_end();
+  gl->dp_procs.cg_begin(gl, 0x860a, 4, 0, 0, standin::identity_matrix.data(), nullptr), cg_end();
   EXPECT_EQ(ids_of(take_packets(device())), words(80));
   bracket(call_kind::immediate, GL_POINTS);
   EXPECT_EQ(ids_of(take_packets(device())), words(80));

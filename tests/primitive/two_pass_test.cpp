@@ -41,6 +41,7 @@ TEST_F(two_pass, every_drawer_leaves_out_the_faces_that_are_culled) {
 
   for (const auto& c : cases) {
     if (c.culled != GL_NONE) glEnable(GL_CULL_FACE), glCullFace(c.culled);
+    ci->modes[GL_TRIANGLES].special_path = c.culled != GL_BACK;
     for (const auto& drawer : drawers) {
       forget_all();
       drawer();

@@ -3,20 +3,31 @@
 #include "primitive/begin.h"
 
 namespace hxr {
+namespace {
+
+// Those of a display list stay on the device, where those of immediate mode may not.
+void reconsider_textured_polygons(gl_context* gl) {
+  ctx_info& ci = context_of(gl);
+  if (!ci.texturing_on) return;
+  eval_immediate_texture(gl);
+  ci.validate_mask |= validate::render_level;
+}
+
+}  // namespace
 
 void tka_hxr_call_list_begin(gl_context* gl) {
   ctx_info& ci = context_of(gl);
   ci.traps.suspend(fp_bracket::display_list);
   ++ci.list_depth;
   ci.bp_flags |= bp_flag::in_display_list;
-  if (ci.texturing_on) eval_immediate_texture(gl);
+  reconsider_textured_polygons(gl);
 }
 
 void tka_hxr_call_list_end(gl_context* gl) {
   ctx_info& ci = context_of(gl);
   if (ci.list_depth > 0 && --ci.list_depth > 0) return;
   ci.bp_flags.clear(bp_flag::in_display_list);
-  if (ci.texturing_on) eval_immediate_texture(gl);
+  reconsider_textured_polygons(gl);
   ci.traps.resume(fp_bracket::display_list);
 }
 

@@ -21,7 +21,7 @@ template <class Visit>
 
 // Any item but a position, which each parser sends in its own way.
 template <element_code Code>
-void send_item(gl_context* gl, buffer_item<Code> item) {
+[[gnu::noinline]] void send_item(gl_context* gl, buffer_item<Code> item) {
   using kind = buffer_item<Code>;
   ctx_info& ci = context_of(gl);
   const auto values = item.values();
@@ -49,24 +49,23 @@ void send_item(gl_context* gl, buffer_item<Code> item) {
 
 // Colours, normals and positions are nearly all of a buffer, and stay within one run of reservations.
 template <walk AfterPosition>
-void parse_plain(gl_context* gl, std::span<const u8> bytes) {
+[[gnu::flatten]] void parse_plain(gl_context* gl, std::span<const u8> bytes) {
   const bool rgba = is_rgba(gl);
   const f32 global_alpha = context_of(gl).global_alpha;
   fifo_run queue(fifo_of(gl));
-  parse(
-      gl, "TKA/HXR parse_buffer: ", bytes, [&]<class Item>(Item item) __attribute__((always_inline)) {
-        if constexpr (Item::is_position) {
-          send_position(queue, item.values());
-          return AfterPosition;
-        } else if constexpr (Item::is_color) {
-          if (rgba) send_color(queue, item.values(), global_alpha);
-        } else if constexpr (Item::code == ELEM_NORMAL3F) {
-          send_normal(queue, item.values());
-        } else if (Item::code != ELEM_INDEXF || !rgba) {
-          queue.step_aside([gl, item] { send_item(gl, item); });
-        }
-        return walk::next;
-      });
+  parse(gl, "TKA/HXR parse_buffer: ", bytes, [&]<class Item>(Item item) {
+    if constexpr (Item::is_position) {
+      send_position(queue, item.values());
+      return AfterPosition;
+    } else if constexpr (Item::is_color) {
+      if (rgba) send_color(queue, item.values(), global_alpha);
+    } else if constexpr (Item::code == ELEM_NORMAL3F) {
+      send_normal(queue, item.values());
+    } else if (Item::code != ELEM_INDEXF || !rgba) {
+      queue.step_aside([gl, item] { send_item(gl, item); });
+    }
+    return walk::next;
+  });
 }
 
 usize count_positions(u64 format, std::span<const u8> bytes) {

@@ -71,16 +71,20 @@ template <element_code Code, class Visit>
 
 template <class Visit>
 [[gnu::always_inline]] inline walk take_element(u32 code, const u8*& at, const u8* end, Visit& visit) {
+  // The commonest kinds come before the jump table, which costs more than their stores.
+  if (code == ELEM_VERTEX3F) [[likely]]
+    return take_item<ELEM_VERTEX3F>(at, end, visit);
+  if (code == ELEM_COLOR3F) [[likely]]
+    return take_item<ELEM_COLOR3F>(at, end, visit);
+  if (code == ELEM_NORMAL3F) [[likely]]
+    return take_item<ELEM_NORMAL3F>(at, end, visit);
   // clang-format off
   switch (code) {
-    case ELEM_COLOR3F: return take_item<ELEM_COLOR3F>(at, end, visit);
     case ELEM_COLOR4F: return take_item<ELEM_COLOR4F>(at, end, visit);
     case ELEM_COLOR4UB: return take_item<ELEM_COLOR4UB>(at, end, visit);
     case ELEM_INDEXF: return take_item<ELEM_INDEXF>(at, end, visit);
     case ELEM_VERTEX2F: return take_item<ELEM_VERTEX2F>(at, end, visit);
-    case ELEM_VERTEX3F: return take_item<ELEM_VERTEX3F>(at, end, visit);
     case ELEM_EDGE_FLAG: return take_item<ELEM_EDGE_FLAG>(at, end, visit);
-    case ELEM_NORMAL3F: return take_item<ELEM_NORMAL3F>(at, end, visit);
     case ELEM_TEXCOORD2F: return take_item<ELEM_TEXCOORD2F>(at, end, visit);
     case ELEM_TEXCOORD3F: return take_item<ELEM_TEXCOORD3F>(at, end, visit);
     case ELEM_TEXCOORD4F: return take_item<ELEM_TEXCOORD4F>(at, end, visit);
