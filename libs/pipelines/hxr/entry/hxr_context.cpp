@@ -59,6 +59,8 @@ ctx_info* tka_hxr_init_context(gl_context* gl) {
   init_texture_clut(gl);
   tka_hxr_generic_init_context(gl);
   describe_device_to_host(gl);
+  // Another context may be current on this mapping, with an estimate of the free entries from before these stores.
+  fifo_of(gl).drain_wait(0);
   ci->usable = true;
   return ci;
 }
