@@ -147,7 +147,7 @@ TEST_F(records, any_allocation_may_fail_and_the_next_batch_makes_up_for_it) {
 }
 
 TEST_F(records, one_thread_may_redefine_and_delete_what_another_draws_with) {
-  start_texturing({.environment = {"HXR_IMM_TEXTURE"}, .window = {}, .threads = 2, .record = false});
+  start_texturing({.threads = 2, .record = false});
   define_single(GL_RGBA, 64, 64, 0, 0xff0000ff);
   glViewport(0, 0, 8, 8);
   host_window other_window(*host, window_options{});

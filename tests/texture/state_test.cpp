@@ -9,7 +9,7 @@ using testing::FieldsAre;
 using testing::IsEmpty;
 
 struct texture_evaluation : texture_test {
-  void SetUp() override { restart({"HXR_IMM_TEXTURE"}); }
+  void SetUp() override { restart({}); }
 
   void restart(const std::vector<std::string>& environment) {
     start_texturing({.environment = environment});
@@ -95,18 +95,19 @@ TEST_F(texture_evaluation, each_obstacle_has_its_bit) {
 }
 
 TEST_F(texture_evaluation, immediate_mode_and_the_software_option) {
-  restart({});
+  gl->imm_mode = 0;
+  evaluate();
   EXPECT_THAT(polygon_reasons(), FieldsAre(0x18080000, 0x180c0000));
   gl->imm_mode = 0x81d3;
   evaluate();
   EXPECT_THAT(polygon_reasons(), FieldsAre(0x18000000, 0x18040000));
 
   restart({"HXR_IMM_TEXTURE", "HXR_USE_SW_TEXTURE"});
+  gl->imm_mode = 0;
   gl->texgen_s_enabled = 1;
   object().has_border = 1;
   evaluate();
   EXPECT_THAT(polygon_reasons(), FieldsAre(0x18800000, 0x18040000));
-  gl->texgen_s_enabled = 1;
   tka_hxr_tex_gen(gl, GL_S, 0);
   EXPECT_THAT(polygon_reasons(), FieldsAre(0x18900000, 0x18140000));
 }
@@ -152,7 +153,6 @@ TEST_F(texture_evaluation, a_mesh_is_the_softwares_only_while_it_is_drawn) {
     gl->dp_procs.eval_mesh1(gl, GL_LINE, 1, 0);
     gl->dp_procs.eval_mesh2(gl, GL_FILL, 1, 0, 1, 0);
     EXPECT_EQ(ci->polygons().dc_reasons & 0x400000, 0U);
-    take_faults();  // the stand-in has no evaluators
     return std::exchange(in_software, {});
   };
   EXPECT_THAT(draw_both(), ElementsAre(true, true));

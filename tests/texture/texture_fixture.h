@@ -15,8 +15,9 @@ using bytes = std::vector<u8>;
 struct texture_test : bare_test {
   void SetUp() override { start_texturing(); }
 
-  void start_texturing(rig_options options = {.environment = {"HXR_IMM_TEXTURE"}}) {
+  void start_texturing(const rig_options& options = {}) {
     start(options);
+    gl->imm_mode = imm_mode_device_texture;
     glBindTexture(GL_TEXTURE_2D, 1);
     glEnable(GL_TEXTURE_2D);
   }
