@@ -101,7 +101,6 @@ void tka_hxr_eval_polygon_mode(gl_context* gl) {
   // The edges that edge flags hide, and the diagonals that the device adds, are hidden by each vertex's header.
   const bool hollow = front != GL_FILL || back != GL_FILL;
   for (const u32 mode : {GL_TRIANGLES, GL_QUADS, GL_QUAD_STRIP, GL_POLYGON}) ci.modes[mode].mode_reload = hollow;
-  if (polygons.class_flags.has(class_flag::hollow) != hollow) ci.arrays_changed = true;
   polygons.class_flags.set(class_flag::hollow, hollow);
   ci.last_buffer_format = no_format;
 

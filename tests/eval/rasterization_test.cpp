@@ -1,0 +1,130 @@
+#include "eval/rasterization.h"
+
+#include "tests/eval/evaluation.h"
+#include "vertex/headers.h"
+
+namespace hxr::test {
+namespace {
+
+constexpr u32 prim_attr_word = 0x100054e;
+
+using rasterization = evaluation_test;
+
+TEST_F(rasterization, point_sizes_reach_the_loaded_primitive) {
+  glPointSize(12);
+  EXPECT_EQ(take_writes(device()), (stores{{0x1000460, 109}, {0x1000472, 5.5F}, {prim_attr_word, 0x2000012}}));
+  glEnable(GL_POINT_SMOOTH);
+  glPointSize(1);
+  EXPECT_EQ(take_writes(device()), (stores{{prim_attr_word, 0x2080012}, {prim_attr_word, 0x1080010}}));
+}
+
+TEST_F(rasterization, only_an_aliased_wide_line_sends_its_width) {
+  settle(GL_LINES);
+  glLineWidth(2);
+  EXPECT_EQ(take_packets(device()), (packets{{110, words(2.0F, 0)}}));
+  EXPECT_EQ(reg_at(prim_attr_word), 0x3040015U);
+  glEnable(GL_LINE_SMOOTH);
+  glLineWidth(3);
+  EXPECT_EQ(take_packets(device()), packets{});
+  EXPECT_EQ(reg_at(prim_attr_word), 0x30c0014U);
+  EXPECT_EQ(ci->lines().dc_word2, 5U);
+}
+
+TEST_F(rasterization, the_line_pattern_is_loaded_once_the_device_has_drained) {
+  glEnable(GL_LINE_STIPPLE);
+  forget_all();
+  gl->fifo_free = 100;
+  device().script_status(reg::drain_status, {0x200081, 0x80});
+  glLineStipple(15, 0xf00d);
+  EXPECT_EQ(take_accesses(device()),
+            (stores{load(0x1000250), load(0x1000250), load(0x1000250), reserve(1), {0x10000c3, 0xf0f00d}}));
+  glLineStipple(16, 0xf00d);
+  glDisable(GL_LINE_STIPPLE);
+  EXPECT_EQ(values_at(take_writes(device()), 0x10000c3), words(0xf00d, 0));
+}
+
+TEST_F(rasterization, flat_shading_spares_points_and_gives_a_polygon_its_first_colour) {
+  glShadeModel(GL_FLAT);
+  for (const auto& [mode, word] : {std::pair(GL_POINTS, 0U), {GL_QUADS, 0x1800U}, {GL_POLYGON, 0x11800U}}) {
+    draw_nothing(mode);
+    EXPECT_EQ(reg_at(0x100054f), word);
+  }
+  glShadeModel(GL_SMOOTH);
+  EXPECT_EQ(reg_at(0x100054f), 0U);
+}
+
+TEST_F(rasterization, the_front_mode_gives_polygons_their_words) {
+  glPointSize(3);
+  glEnable(GL_POINT_SMOOTH);
+  glEnable(GL_POLYGON_OFFSET_LINE);
+  glEnable(GL_POLYGON_STIPPLE);
+  glPolygonOffset(2, 1);
+  settle(GL_TRIANGLES);
+
+  const struct {
+    u32 mode, attr, ppc, offset;
+  } cases[] = {{GL_POINT, 0x208000f, 0x806, 0}, {GL_LINE, 0x300000c, 0x806, 1}, {GL_FILL, 0x4000016, 0xc06, 0}};
+  for (const auto& one : cases) {
+    glPolygonMode(GL_FRONT_AND_BACK, one.mode);
+    EXPECT_EQ(take_stores(device()), packet_stores(127, words(2.0F, 0x36c80001, one.offset)) +
+                                         (stores{reserve(2), {prim_attr_word, one.attr}, {0x1000080, one.ppc}}));
+    EXPECT_EQ(ci->modes[10].hdr_func == tka_hxr_output_tri_strip_hdr, one.mode == GL_FILL);
+  }
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  EXPECT_EQ(parameter(127), words(2.0F, 0x36c80001, 1));
+  EXPECT_EQ(reg_at(prim_attr_word), 0x4000011U);
+}
+
+TEST_F(rasterization, loaded_outlines_follow_the_smoothing_of_lines_and_of_nothing_else) {
+  glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+  settle(GL_TRIANGLES);
+  glEnable(GL_LINE_SMOOTH);
+  EXPECT_EQ(reg_at(prim_attr_word), 0x308000cU);
+
+  glEnable(GL_POINT_SMOOTH);
+  glDisable(GL_POINT_SMOOTH);
+  draw_nothing(GL_QUADS);
+  EXPECT_EQ(reg_at(prim_attr_word), 0x308000cU);
+
+  // Filled again, they need their own alpha at level 1.
+  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  glEnable(GL_ALPHA_TEST);
+  tka_hxr_eval_dc_alpha_and_color(gl);
+  EXPECT_TRUE(ci->polygons().dc_alpha);
+  EXPECT_FALSE(ci->lines().dc_alpha);
+}
+
+TEST_F(rasterization, faces_in_different_modes_take_two_passes_unless_the_back_is_culled) {
+  glPolygonMode(GL_FRONT, GL_LINE);
+  EXPECT_TRUE(ci->modes[GL_TRIANGLE_FAN].special_path);
+  for (u32 mode = GL_TRIANGLES; mode <= 10; ++mode) {
+    EXPECT_EQ(ci->modes[mode].mode_reload, mode == 4 || mode == 7 || mode == 8 || mode == 9) << mode;
+  }
+
+  glEnable(GL_CULL_FACE);
+  for (const auto& [face, code] : {std::pair(GL_BACK, 1), {GL_FRONT_AND_BACK, 3}, {GL_FRONT, 2}}) {
+    glCullFace(face);
+    EXPECT_EQ(parameter(113), words(code));
+    EXPECT_EQ(ci->modes[GL_TRIANGLE_FAN].special_path, face == GL_FRONT);
+  }
+  glDisable(GL_CULL_FACE);
+  EXPECT_EQ(parameter(113), words(0));
+}
+
+TEST_F(rasterization, the_stipple_is_turned_upside_down_and_only_filled_polygons_take_it) {
+  restart({.window = {.box = {64, 32, 256, 192}}});
+  std::array<u8, 128> rows{0x12, 0x34, 0x56, 0x78};
+  glPolygonStipple(rows.data());
+  glEnable(GL_POLYGON_STIPPLE);
+  EXPECT_EQ(reg_at(0x10000ff), 0x12345678U);
+  EXPECT_EQ(reg_at(0x10000e0), 0U);
+  EXPECT_EQ(reg_at(0x1000080) & 0xc00, 0x800U);
+
+  draw_nothing(GL_QUADS);
+  EXPECT_EQ(reg_at(0x1000080) & 0xc00, 0xc00U);
+  glDisable(GL_POLYGON_STIPPLE);
+  EXPECT_EQ(reg_at(0x1000080) & 0xc00, 0x800U);
+}
+
+}  // namespace
+}  // namespace hxr::test
