@@ -66,6 +66,17 @@ TEST_F(fragment, a_blend_by_logic_operation_ends_with_the_blend_or_its_equation)
   EXPECT_EQ(reg_at(0x1000096), 0x838383U);
 }
 
+TEST_F(fragment, a_logic_operation_on_colours_takes_the_place_of_the_blend) {
+  glEnable(GL_BLEND);
+  glLogicOp(GL_INVERT);
+  glEnable(GL_COLOR_LOGIC_OP);
+  EXPECT_EQ(reg_at(0x1000096), 0x838a8aU);
+  EXPECT_EQ(reg_at(0x1000080) & 0xc000, 0x8000U);
+  glDisable(GL_COLOR_LOGIC_OP);
+  EXPECT_EQ(reg_at(0x1000096), 0x838383U);
+  EXPECT_EQ(reg_at(0x1000080) & 0xc000, 0xc000U);
+}
+
 TEST_F(fragment, stencil_words) {
   glStencilFunc(GL_EQUAL, 1, 0xff);
   glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);

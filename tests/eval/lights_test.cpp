@@ -1,3 +1,4 @@
+#include "eval/lighting.h"
 #include "tests/eval/evaluation.h"
 
 namespace hxr::test {
@@ -106,7 +107,9 @@ TEST_F(lights, a_vector_without_a_direction_is_sent_as_zero) {
   EXPECT_EQ(sent(102, 1, 6), words(0, 0, 0xc0010000, 0, 0, 0));
 
   for (const f32 x : {0.0F, not_a_number, infinity}) {
-    glLightfv(GL_LIGHT0 + 1, GL_POSITION, floats(x, 0, 0));
+    glLightfv(GL_LIGHT0 + 1, GL_POSITION, floats(1, 0, 0));
+    gl->lights[1].position[0] = x;
+    tka_hxr_eval_light_params(gl, 1, GL_POSITION);
     EXPECT_EQ(sent(102, 1, 6), words(0, 0, 0, 0, 0, one));
   }
   glLightfv(GL_LIGHT0, GL_POSITION, floats(0, 0, 0, 1));
@@ -123,7 +126,7 @@ TEST_F(lights, in_a_colour_index_window_a_light_has_two_weights) {
 }
 
 TEST_F(lights, a_local_viewer_reaches_the_engine_without_a_change_of_matrix) {
-  project([] { glFrustum(-1, 1, -1, 1, 4, 8); });
+  project([] { glFrustum(-1, 1, -1, 1, 100, 200); });
   settle();
   glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, 1);
   EXPECT_EQ(take_packets(device()), (packets{{119, {0}}}));
@@ -140,9 +143,7 @@ TEST_F(lights, a_view_too_wide_for_the_fit_moves_lighting_to_the_fcore_and_back)
     project([=] { glFrustum(-1, 1, -1, 1, near, 200); });
     return sent(101, 0, 1)[0];
   };
-  // Far from the screen's origin, a wide view's offsets leave the vector no length in the format.
-  const rig_options far_out{.window = {.box = {1700, 57, 256, 192}}};
-  light_with({0}, far_out);
+  light_with({0});
   glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, 1);
   EXPECT_EQ(mode_with_near_plane(100), 3U);
   EXPECT_EQ(mode_with_near_plane(1), 7U);

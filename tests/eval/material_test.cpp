@@ -77,7 +77,12 @@ TEST_F(material, a_lit_primitive_finds_the_front_alpha_whatever_came_before) {
   const u8 bits[4] = {0x80};
   const std::function<void()> intruders[] = {
       [] { glMaterialfv(GL_BACK, GL_DIFFUSE, floats(1, 1, 1, 0.25F)); },
-      [&] { glBitmap(1, 1, 0, 0, 0, 0, bits); },
+      [&] {
+        glDisable(GL_BLEND);
+        glBitmap(1, 1, 0, 0, 0, 0, bits);
+        draw_nothing(GL_TRIANGLES);
+        glEnable(GL_BLEND);
+      },
       [] { glClear(GL_COLOR_BUFFER_BIT); },
       [] {
         glLineWidth(3);

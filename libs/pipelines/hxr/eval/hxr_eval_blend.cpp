@@ -61,7 +61,8 @@ blend_setting setting_of(const gl_context* gl) {
 }
 
 u32 logic_op_in_force(const gl_context* gl) {
-  const bool on = gl->logic_op_enabled != 0 || (gl->blend_enabled != 0 && gl->blend_equation == GL_LOGIC_OP);
+  const bool on = gl->logic_op_enabled != 0 || (gl->color_logic_op_enabled != 0 && is_rgba(gl)) ||
+                  (gl->blend_enabled != 0 && gl->blend_equation == GL_LOGIC_OP);
   return on ? gl->logic_op_mode : GL_COPY;
 }
 

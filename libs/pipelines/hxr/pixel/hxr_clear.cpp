@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "eval/lighting.h"
 #include "hxr/host_calls.h"
 #include "pixel/accum.h"
 #include "pixel/clear.h"
@@ -126,7 +127,7 @@ void restore_registers(gl_context* gl) {
   out.store(reg::alpha_test, images.alpha_test);
   out.store(high_twin(reg::plane_mask), images.plane_mask);
   out.store(high_twin(reg::index_mask), images.index_mask);
-  out.store(reg::fg_color, images.fg_color | ci.material_info.front_alpha_word);
+  out.store(reg::fg_color, material_fg_color(ci));
   out.store(reg::stcntl, images.stcntl);
   out.store(reg::prim_code, prim_code::restart);
   ci.fg_color_borrowed = false;
