@@ -210,6 +210,14 @@ using x_channel = evaluation_test;
 TEST_F(x_channel, carries_the_alpha_from_where_it_comes) {
   const auto translucent = blend(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   const auto lit = enable(GL_LIGHTING);
+  const auto textured = [](u32 format) -> std::function<void()> {
+    return [=] {
+      const u8 texel[4] = {};
+      glTexImage2D(GL_TEXTURE_2D, 0, static_cast<s32>(format), 1, 1, 0, format, GL_UNSIGNED_BYTE, texel);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+      glEnable(GL_TEXTURE_2D);
+    };
+  };
   const struct {
     std::function<void()> set;
     std::array<u32, 3> expected;
@@ -222,6 +230,8 @@ TEST_F(x_channel, carries_the_alpha_from_where_it_comes) {
       {translucent + lit, {12, 12, 12}},
       {translucent + lit + enable(GL_LINE_SMOOTH), {12, 8, 12}},
       {translucent + lit + enable(GL_COLOR_MATERIAL), {8, 8, 8}},
+      {translucent + lit + textured(GL_RGB), {12, 12, 12}},
+      {translucent + lit + textured(GL_LUMINANCE_ALPHA), {8, 8, 8}},
   };
   for (const auto& one : cases) {
     restart(one.options);
