@@ -40,7 +40,7 @@ struct image_rig : plain_memory_rig {
 
 void compare_kernel(benchmark::State& state, const char* name, s32 pixel_bytes) {
   image_rig rig;
-  auto* kernel = reinterpret_cast<rectangle_copy*>(rig.exported(name));
+  auto* kernel = reinterpret_cast<rectangle_copy*>(rig.host->exported(name));
   compare(
       state, [&] { kernel(rig.screen_row(side - 1), -pitch, row_bytes, side, rig.image.data(), side * pixel_bytes); },
       [&] { rig.copy_to_screen(); });

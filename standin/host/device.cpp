@@ -41,6 +41,8 @@ host_device::~host_device() {
   if (library_ != nullptr) dlclose(library_);
 }
 
+void* host_device::exported(const char* name) const { return library_ != nullptr ? dlsym(library_, name) : nullptr; }
+
 u32 host_device::enrol(host_context* context) {
   const std::scoped_lock lock(mutex_);
   auto* const place = std::find(contexts_.begin(), contexts_.end(), nullptr);

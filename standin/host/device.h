@@ -36,6 +36,8 @@ class host_device : public gl_device {
 
   // False when the library did not load or the pipeline's set-up failed.
   bool ready() const { return dp_info != nullptr; }
+  // What the loaded library exports under this name, or null.
+  void* exported(const char* name) const;
 
   gl_device_desc description{};
   window_system windows;

@@ -18,7 +18,7 @@ TEST_F(clear, sets_up_once_and_restores_even_with_nothing_visible) {
   glClearDepth(0.5);
   glClearStencil(0x19);
   glEnable(GL_STENCIL_TEST);
-  glStencilFunc(GL_EQUAL, 0x13, 15);
+  glStencilFunc(GL_EQUAL, 3, 15);
   glMaterialfv(GL_FRONT, GL_DIFFUSE, std::array{1.0F, 1.0F, 1.0F, 0.5F}.data());
   settle();
 

@@ -170,7 +170,7 @@ clip_rect moved(const clip_rect& r, s64 dx, s64 dy) {
 
 void tka_jvr_copy_pixels(gl_context* gl, s32 x, s32 y, s32 width, s32 height, u32 type) {
   if (type != GL_COLOR || !draws_color(context_of(gl))) return;
-  const screen_box& source_window = read_window_of(gl).win_rect;
+  const screen_box& source_window = source_window_of(gl).win_rect;
   const placement from = place(source_window, x, y, width, height);
   const clip_rect readable = intersection(from.visible, on_screen(source_window));
   if (is_empty(readable)) return;

@@ -57,9 +57,9 @@ const row_kernel* kernel_for(pixel_layout layout) {
 }
 
 // Covered parts of a window can be read too: everything from the screen's origin to the farthest visible corner.
-clip_rect clip_box(const drawable_info& window) {
+clip_rect clip_box(const gl_drawable& window) {
   clip_rect box{0, 0, 0, 0};
-  for (const clip_rect& visible : window.drawable->own_clips.view()) {
+  for (const clip_rect& visible : window.own_clips.view()) {
     box.x1 = std::max(box.x1, visible.x1);
     box.y1 = std::max(box.y1, visible.y1);
   }
@@ -91,7 +91,7 @@ std::optional<pixel_read> begin_read(gl_context* gl, s32 x, s32 y, s32 width, s3
   if (source.pixel_bytes != 1 && kernel == nullptr) return std::nullopt;
   const s32 pixel_bytes = kernel != nullptr ? kernel->to_bytes : 1;
 
-  const drawable_info& window = read_window_of(gl);
+  const gl_drawable& window = source_window_of(gl);
   const placement image = place(window.win_rect, x, y, width, height);
   const clip_rect area = intersection(image.visible, clip_box(window));
   if (is_empty(area) || width > std::numeric_limits<s32>::max() / pixel_bytes) return std::nullopt;

@@ -45,6 +45,9 @@ class draw_surfaces {
   usize count_ = 0;
 };
 
+// The host's record of the window being read. Ours has the window's position only as of when it was last drawn.
+inline const gl_drawable& source_window_of(const gl_context* gl) { return *read_window_of(gl).drawable; }
+
 // Selects the read buffer's colours, one of their channels, its depth or its stencil, as tka_hxr_set_fb_read_base does.
 surface select_read_surface(gl_context* gl, u32 kind);
 
