@@ -33,7 +33,7 @@ void draw_below_engine(host_context& gl, const collected_primitive& primitive, r
     return fault(std::string("the host's own pipeline does not serve ") + request);
   }
   const shaped_primitive shaped = shapes_of(gl, primitive);
-  level == render_level::rasterizer ? send_to_renderers(gl, primitive, shaped) : scan_convert(gl, shaped);
+  level == render_level::rasterizer ? send_to_renderers(gl, primitive, subdivided(shaped)) : scan_convert(gl, shaped);
 }
 
 }  // namespace hxr::standin

@@ -27,6 +27,9 @@ struct shaped_primitive {
 
 shaped_primitive shapes_of(host_context& gl, const collected_primitive& primitive);
 
+// With the polygons cut up until shading them without regard to perspective no longer shows.
+shaped_primitive subdivided(shaped_primitive shaped);
+
 // The corners, with the offset added.
 std::vector<screen_vertex> offset_corners(const shape& one);
 
