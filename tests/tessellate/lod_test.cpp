@@ -1,0 +1,126 @@
+#include "tests/tessellate/textured_rig.h"
+
+namespace hxr::test {
+namespace {
+
+// A right triangle of so many pixels each way, over the whole texture: s, t, x and y of each vertex.
+std::vector<f32> triangle(f32 pixels) { return {0, 0, 0, 0, 1, 0, pixels, 0, 0, 1, 0, pixels}; }
+
+std::vector<f32> operator+(std::vector<f32> first, const std::vector<f32>& second) {
+  first.insert(first.end(), second.begin(), second.end());
+  return first;
+}
+
+struct start_level : textured_test {
+  void SetUp() override {
+    textured_test::SetUp();
+    glViewport(0, 0, 128, 128);
+    glMatrixMode(GL_PROJECTION);
+    glOrtho(0, 128, 0, 128, -1, 1);
+    use(256, 256, 9);
+  }
+
+  void use(s32 width, s32 height, s32 count) {
+    use_texture(width, height, count);
+    levels = static_cast<u32>(count);
+  }
+
+  // The device is told how many levels lie below the start level.
+  u32 take_level() { return levels - 1 - values_at(take_writes(device()), 0x10008d3).at(0); }
+
+  // The same by all four parsers; the buffer of several holds each triangle in one of its own.
+  u32 level_of(const std::vector<f32>& vertices) {
+    host_buffer buffer{GL_TRIANGLES, 0x0b05, with_texcoord | with_position, {}};
+    for (const f32 value : vertices) buffer.data.push_back(word_of(value));
+    draw(buffer);
+    const u32 level = take_level();
+
+    const auto count = static_cast<s32>(vertices.size() / 4);
+    const std::vector<s32> lengths(static_cast<usize>(count / 3), 48);
+    bracket(gl, buffer, nullptr, [&] {
+      gl->dp_procs.process_multi_vertex_list(gl, u32(lengths.size()), lengths.data(), 0, buffer.data.data(), nullptr);
+    });
+    EXPECT_EQ(take_level(), level);
+
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glTexCoordPointer(2, GL_FLOAT, 16, vertices.data());
+    glVertexPointer(2, GL_FLOAT, 16, &vertices[2]);
+    glDrawArrays(GL_TRIANGLES, 0, count);
+    EXPECT_EQ(take_level(), level);
+
+    std::vector<u8> backward;
+    for (s32 i = count; i-- > 0;) backward.push_back(static_cast<u8>(i));
+    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_BYTE, backward.data());
+    EXPECT_EQ(take_level(), level);
+    return level;
+  }
+
+  u32 levels = 0;
+};
+
+// The ratio is 2 * (256 / pixels)^2.
+TEST_F(start_level, is_that_of_the_least_minified_triangle) {
+  EXPECT_EQ(level_of(triangle(64)), 2U);
+  EXPECT_EQ(level_of(triangle(90)), 2U);
+  EXPECT_EQ(level_of(triangle(91)), 1U);
+  EXPECT_EQ(level_of(triangle(181)), 1U);
+  EXPECT_EQ(level_of(triangle(182)), 0U);
+  EXPECT_EQ(level_of(triangle(32) + triangle(128) + triangle(64)), 1U);
+  EXPECT_EQ(level_of(triangle(0) + triangle(32)), 3U);
+  EXPECT_EQ(level_of(triangle(0.25F)), 0U);  // beyond what is measured
+
+  glMatrixMode(GL_TEXTURE);
+  glScalef(2, 2, 1);
+  EXPECT_EQ(level_of(triangle(64)), 3U);
+}
+
+TEST_F(start_level, is_limited_by_the_tiles_and_the_levels_there_are) {
+  EXPECT_EQ(level_of(triangle(2)), 4U);
+  use(1024, 64, 11);
+  EXPECT_EQ(level_of(triangle(8)), 2U);
+  // Only the levels up to the one defined last count.
+  const std::vector<u8> texels(4 * 512 * 32);
+  glTexImage2D(GL_TEXTURE_2D, 1, GL_RGBA, 512, 32, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+  levels = 2;
+  EXPECT_EQ(level_of(triangle(2)), 1U);
+
+  start_texturing({.environment = {"HXR_NO_LOD"}});
+  use_texture(256, 256, 9);
+  levels = 1;
+  EXPECT_EQ(level_of(triangle(0.1F)), 0U);
+}
+
+TEST_F(start_level, under_perspective_is_that_of_the_nearest_corner) {
+  // x and y are in pixels where w is 1, and w is 1 + slope * x.
+  const auto level_at = [&](f32 slope, f32 size) {
+    const f32 model_view[16] = {1, 0, -slope, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, -1, 1};
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glFrustum(-32, 32, -32, 32, 0.5, 100);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixf(model_view);
+    return level_of(triangle(size));
+  };
+  EXPECT_EQ(level_at(0, 64), 2U);
+  // The far corner makes the triangle look smaller, but at the origin a pixel still has 4 x 4 texels.
+  EXPECT_EQ(level_at(15.0F / 64, 64), 2U);
+  // Here the corner at x = 64 has w = 1/4: a pixel covers a quarter of a texel one way, and one texel the other.
+  EXPECT_EQ(level_at(-0.75F / 64, 64), 0U);
+}
+
+TEST_F(start_level, scales_the_tiles_with_it) {
+  // At level 2 a tile is a quarter of the texture, and half a base texel is 1/128 of a tile.
+  const word_list corner = words(0.0F, 0.0F);
+  const f32 near = 1.0F / 512;
+  const f32 far = 1.0F / 8 + near;
+  const auto sent =
+      draw({GL_TRIANGLES, 0x0b05, with_texcoord | with_position,
+            join({words(near, near), corner, words(far, near, 8.0F, 0.0F), words(near, far, 0.0F, 8.0F)})});
+  ASSERT_EQ(sent.size(), 3U);
+  EXPECT_EQ(take_level(), 2U);
+  EXPECT_EQ(sent[1].texture, (std::array{0.5F, 0.0F}));
+}
+
+}  // namespace
+}  // namespace hxr::test
