@@ -122,7 +122,7 @@ void read_element(const vertex_array_state& state, s64 i, Use use) {
   position.read(i, plain(attribute::position));
 }
 
-// What one draw call names: `primitives` times a list of element numbers.
+// What one draw call names: the element numbers of each of its primitives.
 using element_lists = std::vector<std::vector<s64>>;
 
 template <class Numbers>

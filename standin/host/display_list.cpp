@@ -32,11 +32,7 @@ void draw_listed(host_context& gl, listed_primitive& listed) {
   const collected_primitive primitive = with_current_attributes(gl, listed.primitive);
   const u32 self_contained = primitive.vertices.front().given & usable_attributes(gl, primitive.mode);
   if (listed.buffer.attributes != self_contained) return draw_collected(gl, primitive, call_kind::list_buffer);
-
-  std::unique_lock lock(listed.owner_mutex);
-  if (listed.cache_owner != nullptr) lock.unlock();
   draw_encoded(gl, primitive, listed.buffer, call_kind::list_buffer, &listed);
-  if (lock.owns_lock() && listed.tex_cache != nullptr) listed.cache_owner = &gl;
 }
 
 void call_list(host_context& gl, u32 name) {
@@ -122,12 +118,6 @@ void list_compiler::close_primitive() {
 void release_list_caches(host_context& gl) {
   const std::scoped_lock lock(gl.group->lists_in_use);
   if (gl.dp_procs.tex_delete != nullptr) gl.dp_procs.tex_delete(&gl, gl.group.get());
-  for (auto& entry : gl.group->lists)
-    for (listed_primitive& listed : entry.second->primitives)
-      if (listed.cache_owner == &gl) {
-        listed.tex_cache = nullptr;
-        listed.cache_owner = nullptr;
-      }
 }
 
 }  // namespace standin

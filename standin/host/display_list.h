@@ -2,7 +2,6 @@
 #pragma once
 
 #include <list>
-#include <mutex>
 
 #include "standin/host/attributes.h"
 #include "standin/host/command.h"
@@ -15,10 +14,6 @@ struct listed_primitive : list_rec {
 
   collected_primitive primitive;
   vertex_buffer buffer;
-
-  // The context on whose chain the pipeline has put `tex_cache`.
-  std::mutex owner_mutex;
-  const host_context* cache_owner = nullptr;
 };
 
 struct display_list {

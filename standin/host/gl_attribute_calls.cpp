@@ -34,7 +34,7 @@ void application_call(const attribute_value& given, Slot ptab::*slot, Arguments.
   if (gl->vertices.compiling) return gl->vertices.compiling->give(given);
   if (!gl->device_takes_vertices()) return collect(*gl, given);
   (gl->dispatch->*slot)(gl, arguments...);
-  set_current(*gl, given);
+  note_sent(*gl, given);
 }
 
 template <class T, usize N>

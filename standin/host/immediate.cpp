@@ -37,20 +37,30 @@ attribute_value as_handed_back(const host_context& gl, const attribute_value& gi
 void begin(host_context& gl, u32 mode) {
   vertex_state& state = gl.vertices;
   const class_settings& settings = gl.settings(render_class_of(mode));
-  state.loop_start.reset();
   if (settings.level == render_level::engine && !settings.buffered) begin_primitive(gl, mode, call_kind::immediate);
   if (!gl.device_takes_vertices()) return start_collecting(gl, mode);
 
   state.open.mode = mode;
   send_stale_attributes(gl, 0);
-  if (mode == GL_LINE_LOOP) state.loop_start = current_attributes(gl);
+  state.given = 0;
+  state.awaiting_loop_start = mode == GL_LINE_LOOP;
+}
+
+// The pipeline closes a loop with the colour and normal that were given between glBegin and the first vertex. Whatever
+// else has changed since that vertex is the host's to put back.
+void restore_loop_start(host_context& gl) {
+  vertex_state& state = gl.vertices;
+  const u32 saved = state.loop_start->given & (attr_bit::color | attr_bit::normal);
+  const u32 changed = state.given & usable_attributes(gl, GL_LINE_LOOP);
+  for (const attribute kind : {attribute::color, attribute::index, attribute::normal})
+    if ((changed & ~saved & bit_of(kind)) != 0) send_to_device(gl, value_in(*state.loop_start, kind));
+  state.stale |= changed;
 }
 
 void end(host_context& gl) {
-  // The device closes a loop with the first vertex's attributes, and keeps them.
-  if (gl.device_takes_vertices() && gl.vertices.open.mode == GL_LINE_LOOP)
-    gl.vertices.stale |= attr_bit::color | attr_bit::normal;
+  if (gl.device_takes_vertices() && gl.vertices.loop_start) restore_loop_start(gl);
   gl.aux_dispatch->end(&gl);
+  gl.vertices.loop_start.reset();
 }
 
 }  // namespace
@@ -77,11 +87,20 @@ void collect(host_context& gl, const attribute_value& given) {
   state.stale |= bit_of(taken.kind);
 }
 
+void note_sent(host_context& gl, const attribute_value& given) {
+  vertex_state& state = gl.vertices;
+  set_current(gl, given);
+  state.given |= bit_of(given.kind);
+  if (given.kind != attribute::position || !std::exchange(state.awaiting_loop_start, false)) return;
+  state.loop_start = current_attributes(gl);
+  state.loop_start->given = std::exchange(state.given, 0);
+}
+
 void submit(host_context& gl, const attribute_value& given) {
   if (!gl.device_takes_vertices()) return collect(gl, given);
   if ((usable_attributes(gl, gl.vertices.open.mode) & bit_of(given.kind)) == bit_of(given.kind))
     send_to_device(gl, given);
-  set_current(gl, given);
+  note_sent(gl, given);
 }
 
 bool draw_collected_so_far(host_context& gl) {
@@ -141,6 +160,7 @@ void tkaNewBegin(gl_context* context, u32 mode, u32 afresh, const u32* attr_mask
   gl.take_dispatch_back();
   start_collecting(gl, mode < prim_mode_count ? mode : GL_POINTS);
   state.handing_back = true;
+  state.awaiting_loop_start = false;
   if (afresh != 0) {
     log_call(__func__, mode, afresh);
     return state.loop_start.reset();

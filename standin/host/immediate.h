@@ -7,6 +7,8 @@ namespace hxr::standin {
 
 // Takes a vertex or attribute while the device does not.
 void collect(host_context& gl, const attribute_value& given);
+// Keeps track of one that the device has taken.
+void note_sent(host_context& gl, const attribute_value& given);
 // Gives it to whoever takes vertices now.
 void submit(host_context& gl, const attribute_value& given);
 

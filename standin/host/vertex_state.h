@@ -19,7 +19,10 @@ struct vertex_state {
 
   // While the pipeline hands a primitive back, it sends each vertex's replacement code after the vertex.
   bool handing_back = false;
-  std::optional<collected_vertex> loop_start;  // of a line loop that the device began
+
+  // The first vertex of a line loop that the device began.
+  bool awaiting_loop_start = false;
+  std::optional<collected_vertex> loop_start;
 
   std::shared_ptr<list_compiler> compiling;
   u32 list_depth = 0;
