@@ -53,7 +53,7 @@ class color_packer {
 template <family F>
 class [[nodiscard]] group {
  public:
-  group(fifo& queue, s32 entries, const color_packer<F>& colors) : room_(queue.reserve(entries)), colors_(colors) {}
+  group(fifo queue, s32 entries, const color_packer<F>& colors) : room_(queue.reserve(entries)), colors_(colors) {}
 
   // `position` stands in for the vertex's own.
   void send(pair through, vertex_ref vertex, f32x4 position) {

@@ -98,15 +98,18 @@ class fifo {
   s32* free_;
 };
 
-// A fifo for a long run of reservations, which keeps the estimate in a local variable and writes it back at its end.
-// Until then nothing may reserve through the original.
-class fifo_run : public fifo {
+// A long run of reservations, which keeps the estimate in a local variable and writes it back at its end. Until then
+// nothing may reserve through the original. It holds no pointer to that variable, so that a register can be its home.
+class fifo_run {
  public:
   explicit fifo_run(const fifo& original)
-      : fifo(original.window(), local_), local_(original.free_count()), home_(original.free_count()) {}
+      : window_(original.window()), local_(original.free_count()), home_(original.free_count()) {}
   fifo_run(const fifo_run&) = delete;
   fifo_run& operator=(const fifo_run&) = delete;
   ~fifo_run() { home_ = local_; }
+
+  operator fifo() { return {window_, local_}; }  // NOLINT(google-explicit-constructor)
+  reservation reserve(s32 entries) { return fifo(*this).reserve(entries); }
 
   // Interrupts the run for a call that reserves through the original.
   template <class Call>
@@ -117,6 +120,7 @@ class fifo_run : public fifo {
   }
 
  private:
+  u8* window_;
   s32 local_;
   s32& home_;
 };

@@ -26,7 +26,7 @@ struct byte_run {
 };
 
 // One narrow store brings a source of whole words to the alignment that wide loads like.
-void send_alignment_word(fifo& queue, reg port, byte_run& run) {
+void send_alignment_word(fifo queue, reg port, byte_run& run) {
   if (!is_aligned(run.next, entry_bytes) && run.left >= sizeof(u32)) queue.write(port, run.take<u32>());
 }
 
@@ -38,7 +38,7 @@ void send_tail_piece(reservation& out, byte_run& run) {
   for (usize at = 0; at < Bytes; at += sizeof(Unit)) out.store_sized(reg::stream_block, run.take<Unit>(), place + at);
 }
 
-void send_tail(fifo& queue, byte_run& run) {
+void send_tail(fifo queue, byte_run& run) {
   reservation out = queue.reserve(static_cast<s32>((run.left + entry_bytes - 1) / entry_bytes));
   send_tail_piece<u64, 32>(out, run);
   send_tail_piece<u64, 16>(out, run);

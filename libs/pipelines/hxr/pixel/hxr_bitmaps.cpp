@@ -23,7 +23,7 @@ u32 data_word(const u8* bytes, isize count) {
 }
 
 template <isize RowBytes>
-void send_rows(fifo& queue, const u8* row, s32 rows) {
+void send_rows(fifo queue, const u8* row, s32 rows) {
   constexpr s32 burst = 32;  // a whole glyph as a rule
   for (; rows > 0; rows -= burst) {
     const s32 count = std::min(rows, burst);
@@ -34,7 +34,7 @@ void send_rows(fifo& queue, const u8* row, s32 rows) {
 }
 
 // Each row is one word, and the engine steps from row to row by itself.
-void send_narrow(fifo& queue, const bitmap_piece& piece) {
+void send_narrow(fifo queue, const bitmap_piece& piece) {
   reservation out = queue.reserve(3);
   out.store(reg::bitmap_origin, bitmap::point(piece.area.x0, piece.area.y1));
   out.store(reg::bitmap_count, width_of(piece.area));
@@ -54,7 +54,7 @@ void send_narrow(fifo& queue, const bitmap_piece& piece) {
 }
 
 // `count` pixels from bit `first_bit` of the first byte: the rest of that byte, whole words, and a tail.
-void send_wide_row(fifo& queue, u32 origin, const u8* bytes, s32 first_bit, s32 count) {
+void send_wide_row(fifo queue, u32 origin, const u8* bytes, s32 first_bit, s32 count) {
   const s32 end_byte = (first_bit + count) / 8;
   const s32 tail_bits = (first_bit + count) % 8;
 
@@ -80,7 +80,7 @@ void send_wide_row(fifo& queue, u32 origin, const u8* bytes, s32 first_bit, s32 
   tail.store(reg::bitmap_data, data_word(bytes + next, end_byte - next + (tail_bits != 0 ? 1 : 0)));
 }
 
-void send_wide(fifo& queue, const bitmap_piece& piece) {
+void send_wide(fifo queue, const bitmap_piece& piece) {
   const clip_rect& area = piece.area;
   for (s32 row = 0; row < height_of(area); ++row) {
     const u8* bytes = piece.bottom_row + row * piece.row_bytes + piece.skipped / 8;

@@ -11,7 +11,7 @@ constexpr u32 start_up_ppc =
 
 constexpr u32 start_up_param = 2;
 
-void start_pixel_processor(fifo& queue) {
+void start_pixel_processor(fifo queue) {
   constexpr register_images fresh;
   reservation out = queue.reserve(10);
   out.store(reg::fifo_status, fifo_status::occlusion_test::off | fifo_status::occlusion_result::clear);
@@ -27,17 +27,17 @@ void start_pixel_processor(fifo& queue) {
 }
 
 // A device that is just starting is given twice the room that the stores need.
-reservation reserve_twice(fifo& queue, s32 entries) {
+reservation reserve_twice(fifo queue, s32 entries) {
   static_cast<void>(queue.reserve(entries));
   return queue.reserve(entries);
 }
 
-void clear_area_pattern(fifo& queue) {
+void clear_area_pattern(fifo queue) {
   constexpr std::array<u32, 32> blank{};
   reserve_twice(queue, blank.size()).store_each(high_twin(reg::area_pattern_rows), blank);
 }
 
-void start_engine(fifo& queue) {
+void start_engine(fifo queue) {
   reservation out = reserve_twice(queue, 7);
   out.store(reg::prim_code, prim_code::restart);
   out.store(reg::unit_control, unit_control::geometry::on);

@@ -73,7 +73,7 @@ constexpr u32 table_entries = std::tuple_size_v<color_table>;
 constexpr u32 table_burst_entries = 31;
 
 // A burst is always full: at entry `end` it goes on from the start of the table.
-void send_table_burst(fifo& queue, const u32* table, u32 first, u32 end) {
+void send_table_burst(fifo queue, const u32* table, u32 first, u32 end) {
   const u32 last = first + table_burst_entries - 1;
   reservation out = queue.reserve(table_burst_entries + 1);
   for (u32 i = first; i < last; ++i) out.store(reg::ge_data, table[i % end]);
