@@ -1,64 +1,65 @@
 // The vertices of the application's arrays, for an assembler.
 #pragma once
 
+#include <span>
+
 #include "tessellate/source_vertex.h"
 #include "vertex/array_reader.h"
 
 namespace hxr {
 
-// Global alpha times a 32-bit component, rounded only once.
-f32 wide_alpha(f32 global_alpha, u32 component);
-f32 wide_alpha(f32 global_alpha, s32 component);
+// Elements that are converted together, one array after another, so that each layout is looked at once for them all.
+struct element_block {
+  static constexpr s32 capacity = 48;  // whole triangles
 
-// One primitive of `count` elements, whose numbers are an element_range or an index_list.
-template <class Numbers>
+  usize count;
+  std::array<s64, capacity> numbers;
+  std::array<source_vertex, capacity> vertices;
+  bool coded;
+  std::array<u32, capacity> codes;
+};
+
+// One primitive of array elements.
 class array_source {
  public:
-  array_source(const gl_context* gl, const vertex_array_state& state, Numbers numbers, s32 count)
-      : gl_(*gl), arrays_(arrays_of(state)), numbers_(numbers), count_(count) {
-    if (context_of(gl).drawing(GL_QUADS)) count_ &= ~3;
-    if (context_of(gl).drawing(GL_QUAD_STRIP)) count_ &= ~1;
-  }
+  array_source(const gl_context* gl, const vertex_array_state& state, s32 first, s32 count);
+  array_source(const gl_context* gl, const vertex_array_state& state, s32 count, u32 index_type, const void* indices);
 
   bool has_color() const { return arrays_.color.enabled; }
   bool has_normal() const { return arrays_.normal.enabled; }
 
   template <class Assembler>
   void feed(Assembler& out) const {
-    const tex_coord_sources sources(gl_, arrays_.texcoord.enabled);
-    source_vertex vertex{};
     // Without codes a triangle list is drawn as separate triangles, as it is untextured, and is not measured.
     out.begin(Assembler::draws ? u32{RC_RESTART} : 0);
-    for (s32 n = 0; n < count_ && !out.satisfied(); ++n) {
-      const s64 i = numbers_[n];
-      if (!arrays_.position.read(i, [&](auto given) { vertex.attributes.position = as_floats<3>(given); })) return;
-      if constexpr (Assembler::draws) read_shading(i, vertex.attributes);
-      arrays_.replacement_code.read(i, [&](auto code) { out.set_replacement_code(code[0]); });
-
-      std::array<f32, 2> texcoord{};  // r and q are not read
-      arrays_.texcoord.read(i, [&](auto given) { texcoord = as_floats<2>(given); });
-      sources.map({texcoord[0], texcoord[1], 0, 1}, vertex);
-      out.add(vertex);
+    element_block block{};
+    for (s32 done = 0; done < count_ && !out.satisfied(); done += static_cast<s32>(block.count)) {
+      if (!read_geometry(done, block)) return;
+      if constexpr (Assembler::draws) read_shading(block);
+      const auto vertices = std::span(block.vertices).first(block.count);
+      if (!block.coded) {
+        out.add(vertices);
+        continue;
+      }
+      for (usize i = 0; i < vertices.size(); ++i) {
+        out.set_replacement_code(block.codes[i]);
+        out.add(vertices.subspan(i, 1));
+      }
     }
   }
 
  private:
-  void read_shading(s64 i, vertex_attributes& attributes) const {
-    arrays_.normal.read(i, [&](auto given) { attributes.normal = as_normalized<3>(given); });
-    arrays_.color.read(i, [&]<class T, usize N>(components<T, N> given) {
-      const f32 global_alpha = context_of(&gl_).global_alpha;
-      attributes.color = as_normalized<4>(given);
-      if constexpr (N == 4 && std::integral<T> && sizeof(T) == sizeof(u32))
-        attributes.color[3] = wide_alpha(global_alpha, given[3]);
-      else
-        attributes.color[3] *= global_alpha;
-    });
-  }
+  // Fills a block with the elements from the `done`-th on. False when the positions have no layout that OpenGL allows.
+  bool read_geometry(s32 done, element_block& block) const;
+  void read_shading(element_block& block) const;
 
-  const gl_context& gl_;
   array_set arrays_;
-  Numbers numbers_;
+  tex_coord_sources sources_;
+  f32 global_alpha_;
+  s32 first_;
   s32 count_;
+  u32 index_type_ = 0;
+  const void* indices_ = nullptr;  // for a range, none
 };
 
 }  // namespace hxr

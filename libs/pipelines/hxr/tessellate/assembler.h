@@ -1,6 +1,8 @@
 // The one assembler of textured triangles, for the estimate of their level of detail and for cutting them.
 #pragma once
 
+#include <span>
+
 #include "tessellate/source_vertex.h"
 
 namespace hxr {
@@ -16,7 +18,8 @@ struct assembled_triangle {
 
 // Takes primitives from a source and hands their triangles to a stage, which has
 //   vertex           its own form of a vertex,
-//   convert(v)       which makes one from a source_vertex,
+//   convert(v, out)  which makes one from a source_vertex,
+//   origin()         the s and t that it converts to 0,
 //   begin_primitive(), triangle(assembled_triangle), and satisfied(), which ends the walk;
 //   draws            whether the triangles are to be seen, and not only measured.
 template <class Stage>
@@ -29,10 +32,12 @@ class assembler {
   assembler(const ctx_info& ci, Stage& stage)
       : stage_(stage),
         table_(ci.cur_prim_seq),
+        separate_(ci.drawing(GL_TRIANGLES)),
         triangle_list_(ci.drawing(triangle_list_mode)),
         quads_(ci.drawing(GL_QUADS) || ci.drawing(GL_QUAD_STRIP)),
         polygon_(ci.drawing(GL_POLYGON)) {}
 
+  std::array<f32, 2> origin() const { return stage_.origin(); }
   bool satisfied() const { return stage_.satisfied(); }
 
   // Nothing carries over from the primitive before. `code` holds for a triangle list until another is given.
@@ -49,12 +54,23 @@ class assembler {
     if (code == RC_RESTART && list_count_ == 3) restart_list();
   }
 
-  void add(const source_vertex& given) {
-    const vertex next = stage_.convert(given);
+  [[gnu::always_inline]] void add(const source_vertex& next) {
     if (triangle_list_)
       add_to_list(next);
     else
       add_by_table(next);
+  }
+
+  // The same for many. Separate triangles, which are the most common, need no table.
+  void add(std::span<const source_vertex> vertices) {
+    if (separate_ && entry_ == table_) {
+      for (; vertices.size() >= 3; vertices = vertices.subspan(3)) {
+#pragma GCC unroll 3
+        for (usize slot = 0; slot < 3; ++slot) stage_.convert(vertices[slot], slots_[slot]);
+        stage_.triangle({slots_, 2, true, slots_[2]});
+      }
+    }
+    for (const source_vertex& next : vertices) add(next);
   }
 
   // The first triangle of a quad whose last vertex never came, if there is one.
@@ -66,13 +82,17 @@ class assembler {
   static usize slot_of(const prim_seq_entry& entry) { return static_cast<usize>(entry.slot); }
 
   // The first triangle of a quad waits for the last vertex, which gives a flat quad its colour.
-  void add_by_table(const vertex& next) {
+  [[gnu::always_inline]] void add_by_table(const source_vertex& next) {
     const prim_seq_entry& entry = *std::exchange(entry_, table_ + entry_->next);
     const bool ends_quad = half_quad_ != nullptr;
-    if (ends_quad) emit_half_quad(next);
+    if (ends_quad) {
+      vertex last;
+      stage_.convert(next, last);
+      emit_half_quad(last);
+    }
 
     const usize slot = slot_of(entry);
-    slots_[slot] = next;
+    stage_.convert(next, slots_[slot]);
     if (!entry.emit) return;
     if (quads_ && !ends_quad)
       half_quad_ = &entry;
@@ -92,17 +112,17 @@ class assembler {
   }
 
   // Vertices fill the first triangle whatever their codes. Each one replaced after that turns the slots' winding.
-  void add_to_list(const vertex& next) {
+  void add_to_list(const source_vertex& next) {
     if (code_ < RC_RESTART || code_ > RC_REPLACE_OLDEST) return;
     if (code_ == RC_RESTART && list_count_ == 3) restart_list();
 
     if (list_count_ < 3) {
-      slots_[list_count_++] = next;
+      stage_.convert(next, slots_[list_count_++]);
       if (list_count_ < 3) return;
     } else {
       const auto [oldest, middle, newest] = by_age_;
       by_age_ = code_ == RC_REPLACE_OLDEST ? std::array{middle, newest, oldest} : std::array{oldest, newest, middle};
-      slots_[by_age_.back()] = next;
+      stage_.convert(next, slots_[by_age_.back()]);
       list_in_order_ = !list_in_order_;
     }
     stage_.triangle({slots_, by_age_.back(), list_in_order_, slots_[by_age_.back()]});
@@ -110,7 +130,7 @@ class assembler {
 
   Stage& stage_;
   const prim_seq_entry* table_;
-  bool triangle_list_, quads_, polygon_;
+  bool separate_, triangle_list_, quads_, polygon_;
   std::array<vertex, 3> slots_{};
 
   const prim_seq_entry* entry_ = nullptr;      // for the next vertex

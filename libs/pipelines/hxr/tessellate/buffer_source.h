@@ -71,6 +71,7 @@ class buffer_source {
     source_vertex vertex{};
     vertex.attributes.color = std::to_array(gl_.current_color);
     vertex.attributes.normal = std::to_array(gl_.current_normal);
+    vertex.st = out.origin();
     tex_coord_sources::coordinates texcoord{0, 0, 0, 1};
     u64 given = 0;
     bool started = false;

@@ -1,8 +1,6 @@
 // The stage behind the assembler that draws: it finds texel coordinates, shades flat triangles and has them cut.
 #pragma once
 
-#include <cmath>
-
 #include "tessellate/assembler.h"
 #include "tessellate/tessellate.h"
 
@@ -16,24 +14,22 @@ class cutting_stage {
   cutting_stage(const gl_context& gl, const tex_private& tex, const tess_func_set& funcs, tile_caches& caches)
       : funcs_(funcs),
         caches_(caches),
-        u_(tex, tex.tex_width, tex.half_texel_s),
-        v_(tex, tex.tex_height, tex.half_texel_t),
+        origin_(tex.mag_filter == GL_LINEAR ? std::array{tex.half_texel_s, tex.half_texel_t} : std::array<f32, 2>{}),
+        extent_{static_cast<f32>(extent_of(tex.tex_width)), static_cast<f32>(extent_of(tex.tex_height))},
         flat_(gl.shade_model == GL_FLAT),
         counter_clockwise_(gl.front_face == GL_CCW),
         strip_runs_(draws_strip_runs(gl)) {}
 
-  tess_vertex convert(const source_vertex& given) const {
-    if (!given.mapped) return {given.attributes, 0, 0, 0, 0};
-    const f32 fu = u_.units(given.s);
-    const f32 fv = v_.units(given.t);
-    if (!(std::fabs(fu) < coordinate_limit && std::fabs(fv) < coordinate_limit))
-      return {given.attributes, 0, 0, off_grid, 0};
-    return {given.attributes, fu, fv, nearest_unit(fu), nearest_unit(fv)};
+  [[gnu::always_inline]] void convert(const source_vertex& given, tess_vertex& out) const {
+    const f32 fu = (given.st[0] - origin_[0]) * extent_[0];
+    const f32 fv = (given.st[1] - origin_[1]) * extent_[1];
+    out = {given.attributes, fu, fv, nearest_unit(fu), nearest_unit(fv)};
   }
 
+  std::array<f32, 2> origin() const { return origin_; }
   void begin_primitive() { in_run_ = false; }
 
-  void triangle(const assembled_triangle<tess_vertex>& assembled) {
+  [[gnu::always_inline]] void triangle(const assembled_triangle<tess_vertex>& assembled) {
     auto& slots = assembled.slots;
     // The texture header has told the device that counter-clockwise triangles face the front.
     const bool reversed = assembled.in_order != counter_clockwise_;
@@ -51,16 +47,6 @@ class cutting_stage {
   bool satisfied() const { return caches_.failed(); }
 
  private:
-  // A texture smaller than a tile is stretched over one. Bilinear filtering measures from the centres of texels.
-  struct texel_scale {
-    texel_scale(const tex_private& tex, u32 size, f32 half_texel)
-        : offset(tex.mag_filter == GL_LINEAR ? half_texel : 0), texels(static_cast<f32>(std::max(size, tile_size))) {}
-
-    f32 units(f32 coordinate) const { return ((coordinate - offset) * texels) * units_per_texel; }
-
-    f32 offset, texels;
-  };
-
   // Two triangles in a row that each lie within a tile lie within the same one.
   void strip_triangle(tess_vertex& oldest, tess_vertex& middle, tess_vertex& newest, bool reversed) {
     const tile_grid grid = caches_.grid();
@@ -69,7 +55,7 @@ class cutting_stage {
       return grid.line_before(other.iu) == origin.u && grid.line_before(other.iv) == origin.v;
     };
     const bool continues = in_run_ && !caches_.full();
-    in_run_ = newest.iu != off_grid && within(oldest) && within(middle);
+    in_run_ = on_grid(origin.u) && on_grid(origin.v) && within(oldest) && within(middle);
     if (!in_run_) return funcs_.tessellate_tri(oldest, middle, newest, reversed, caches_);
 
     using replacement = vertex_header::replacement;
@@ -81,7 +67,8 @@ class cutting_stage {
 
   const tess_func_set& funcs_;
   tile_caches& caches_;
-  texel_scale u_, v_;
+  std::array<f32, 2> origin_;  // bilinear filtering measures from the centres of texels
+  std::array<f32, 2> extent_;
   bool flat_, counter_clockwise_, strip_runs_;
   bool in_run_ = false;  // the triangle before went out as part of a strip
 };

@@ -27,16 +27,17 @@ class lod_estimate {
         last_level_(start_levels(tex) - 1),
         orthographic_(tkaDrdIsOrtho(gl) != 0) {}
 
-  vertex convert(const source_vertex& given) const {
+  void convert(const source_vertex& given, vertex& out) const {
     const auto clip = [&m = to_clip_, &p = given.attributes.position](usize row) {
       return ((m[row] * p[0] + m[row + 4] * p[1]) + m[row + 8] * p[2]) + m[row + 12];
     };
     const f32 w = clip(3);
     const f32 reciprocal = 1 / w;
-    return {(clip(0) * viewport_.scale_x) * reciprocal + viewport_.offset_x,
-            (clip(1) * viewport_.scale_y) * reciprocal + viewport_.offset_y, w, given.s, given.t};
+    out = {(clip(0) * viewport_.scale_x) * reciprocal + viewport_.offset_x,
+           (clip(1) * viewport_.scale_y) * reciprocal + viewport_.offset_y, w, given.st[0], given.st[1]};
   }
 
+  static std::array<f32, 2> origin() { return {}; }
   void begin_primitive() {}
 
   void triangle(const assembled_triangle<vertex>& assembled) {
@@ -121,13 +122,12 @@ u32 calc_multi_lod(gl_context* gl, const tex_private& tex, const void* first_buf
 }
 
 u32 calc_lod_array(gl_context* gl, const tex_private& tex, const vertex_array_state& arrays, s32 first, s32 count) {
-  return estimate_level(gl, tex, array_source(gl, arrays, element_range{first}, count));
+  return estimate_level(gl, tex, array_source(gl, arrays, first, count));
 }
 
 u32 calc_lod_element(gl_context* gl, const tex_private& tex, const vertex_array_state& arrays, s32 count, u32 type,
                      const void* indices) {
-  return with_indices(type, indices,
-                      [&](auto numbers) { return estimate_level(gl, tex, array_source(gl, arrays, numbers, count)); });
+  return estimate_level(gl, tex, array_source(gl, arrays, count, type, indices));
 }
 
 }  // namespace hxr

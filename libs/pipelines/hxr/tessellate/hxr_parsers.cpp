@@ -81,8 +81,8 @@ void buffer_batch(gl_context* gl, const buffer_source& source, list_rec* list, E
 }
 
 // Arrays are never kept: the application can change them unseen.
-template <class Numbers, class Estimate>
-void array_batch(gl_context* gl, const array_source<Numbers>& source, Estimate estimate) {
+template <class Estimate>
+void array_batch(gl_context* gl, const array_source& source, Estimate estimate) {
   context_of(gl).tess.tex_begin_flag = true;
   run_batch(gl, estimate, [&](const tex_private& tex, u32 level) {
     cut_and_draw(gl, tex, level, source, [&](auto& triangles) { source.feed(triangles); });
@@ -106,17 +106,15 @@ void tka_hxr_parse_tex_multi_buffer(gl_context* gl, u32 count, const u32* length
 
 void tka_hxr_parse_arrays_tex(gl_context* gl, const vertex_array_state* arrays, s32 first, s32 count,
                               list_rec* /*list*/) {
-  array_batch(gl, array_source(gl, *arrays, element_range{first}, count),
+  array_batch(gl, array_source(gl, *arrays, first, count),
               [&](const tex_private& tex) { return calc_lod_array(gl, tex, *arrays, first, count); });
 }
 
 void tka_hxr_parse_elements_tex(gl_context* gl, u32 /*mode*/, s32 count, u32 type, const void* indices,
                                 list_rec* /*list*/) {
   const vertex_array_state& arrays = *gl->vertex_arrays;
-  with_indices(type, indices, [&](auto numbers) {
-    array_batch(gl, array_source(gl, arrays, numbers, count),
-                [&](const tex_private& tex) { return calc_lod_element(gl, tex, arrays, count, type, indices); });
-  });
+  array_batch(gl, array_source(gl, arrays, count, type, indices),
+              [&](const tex_private& tex) { return calc_lod_element(gl, tex, arrays, count, type, indices); });
 }
 
 }  // namespace hxr

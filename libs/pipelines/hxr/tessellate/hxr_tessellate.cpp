@@ -148,15 +148,19 @@ class cutter {
     std::array<std::array<tess_vertex, 2>, 2> line_ends;  // of the lines below and above a row, in turn
     const tess_vertex* left = sorted_.bottom;
     const tess_vertex* right = sorted_.bottom;
-    s32 v = grid_.line_before(sorted_.bottom->iv);
-    for (usize row = 0; v + grid_.size() < sorted_.top->iv && !caches_.failed(); ++row, v += grid_.size()) {
-      auto& [new_left, new_right] = line_ends[row % 2];
-      cross_line(v + grid_.size(), new_left, new_right);
-      output_tri_row(side(false, v, left, &new_left), side(true, v, right, &new_right), v);
-      left = &new_left;
-      right = &new_right;
+    for (s32 v = grid_.line_before(sorted_.bottom->iv); left != sorted_.top && !caches_.failed(); v += grid_.size()) {
+      const tess_vertex* new_left = sorted_.top;
+      const tess_vertex* new_right = sorted_.top;
+      if (v + grid_.size() < sorted_.top->iv) {
+        auto& ends = line_ends[static_cast<usize>(grid_.tile_of(v) & 1)];
+        cross_line(v + grid_.size(), ends[0], ends[1]);
+        new_left = &ends[0];
+        new_right = &ends[1];
+      }
+      output_tri_row(side(false, v, left, new_left), side(true, v, right, new_right), v);
+      left = new_left;
+      right = new_right;
     }
-    output_tri_row(side(false, v, left, sorted_.top), side(true, v, right, sorted_.top), v);
   }
 
  private:
@@ -186,7 +190,7 @@ class cutter {
     return {from, nullptr, to, straight, straight};
   }
 
-  void make_point(const tess_chain::stretch& at, tess_vertex& point) {
+  [[gnu::noinline]] void make_point(const tess_chain::stretch& at, tess_vertex& point) {
     if (!at.inside) return tka_hxr_eval_point_u<Variant>(at.u, at.along, point);
 
     if (!has_planes_.has_value())
@@ -245,6 +249,7 @@ struct tile_span {
 
   tile_span(s32 a, s32 b, s32 c) : low(std::min({a, b, c})), high(std::max({a, b, c})) {}
 
+  bool is_on_grid() const { return on_grid(low) && on_grid(high); }
   s64 tiles(tile_grid grid) const { return grid.tile_of(std::max(low, high - 1)) - grid.tile_of(low) + 1; }
   // Coordinate 1 of the texture shows its last texels, but 0 its first.
   bool along_far_line(tile_grid grid) const { return low == high && low != 0 && grid.line_before(low) == low; }
@@ -261,24 +266,44 @@ void move_off_line(tess_vertex& p0, tess_vertex& p1, tess_vertex& p2, tile_span&
 }
 
 template <class Variant>
-void tessellate_tri(tess_vertex& p0, tess_vertex& p1, tess_vertex& p2, bool reversed, tile_caches& caches) {
+[[gnu::always_inline]] inline void output_whole(const tess_vertex& p0, const tess_vertex& p1, const tess_vertex& p2,
+                                                bool reversed, tile_origin origin, tile_caches& caches) {
+  const u32 winding = winding_bit(reversed);
+  const std::array<piece_vertex, 3> whole{{{&p0, winding | replacement::restart},
+                                           {&p1, winding | replacement::middle},
+                                           {&p2, winding | replacement::middle}}};
+  cache_vertices<Variant>(whole, origin, caches);
+}
+
+template <class Variant>
+[[gnu::noinline, gnu::flatten]] void tessellate_across_lines(tess_vertex& p0, tess_vertex& p1, tess_vertex& p2,
+                                                             bool reversed, tile_caches& caches) {
   const tile_grid grid = caches.grid();
   tile_span across(p0.iu, p1.iu, p2.iu);
   tile_span down(p0.iv, p1.iv, p2.iv);
-  if (across.low == off_grid) return;
+  if (!across.is_on_grid() || !down.is_on_grid()) return;
   if (across.along_far_line(grid)) move_off_line<&tess_vertex::iu, &tess_vertex::fu>(p0, p1, p2, across);
   if (down.along_far_line(grid)) move_off_line<&tess_vertex::iv, &tess_vertex::fv>(p0, p1, p2, down);
 
   const s64 tiles = across.tiles(grid) * down.tiles(grid);
-  if (tiles == 1) {
-    const u32 winding = winding_bit(reversed);
-    const std::array<piece_vertex, 3> whole{{{&p0, winding | replacement::restart},
-                                             {&p1, winding | replacement::middle},
-                                             {&p2, winding | replacement::middle}}};
-    tka_hxr_output_tri<Variant>(whole, {grid.line_before(across.low), grid.line_before(down.low)}, caches);
-  } else if (tiles <= max_tiles_per_triangle) {
+  if (tiles == 1)
+    output_whole<Variant>(p0, p1, p2, reversed, {grid.line_before(across.low), grid.line_before(down.low)}, caches);
+  else if (tiles <= max_tiles_per_triangle)
     cutter<Variant>(p0, p1, p2, reversed, caches).cut();
-  }
+}
+
+// Whether three coordinates lie in the same tile of the grid, and not all on its line.
+bool inside_one_tile(s32 a, s32 b, s32 c, tile_grid grid) {
+  return grid.tile_of((a ^ b) | (a ^ c)) == 0 && grid.line_before(a) != (a | b | c) && on_grid(a);
+}
+
+template <class Variant>
+void tessellate_tri(tess_vertex& p0, tess_vertex& p1, tess_vertex& p2, bool reversed, tile_caches& caches) {
+  const tile_grid grid = caches.grid();
+  if (inside_one_tile(p0.iu, p1.iu, p2.iu, grid) && inside_one_tile(p0.iv, p1.iv, p2.iv, grid)) [[likely]]
+    output_whole<Variant>(p0, p1, p2, reversed, {grid.line_before(p0.iu), grid.line_before(p0.iv)}, caches);
+  else
+    tessellate_across_lines<Variant>(p0, p1, p2, reversed, caches);
 }
 
 template <bool Color, bool Normal, class Variant = variant<Color, Normal>>

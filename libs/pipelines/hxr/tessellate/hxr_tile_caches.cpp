@@ -7,7 +7,7 @@ namespace {
 
 // Room for `count` elements, keeping those that are there. Growing at least doubles the array.
 template <class T>
-bool hxr_buffer_alloc(buffer<T>& work, usize count) {
+inline bool hxr_buffer_alloc(buffer<T>& work, usize count) {
   constexpr usize least = 256;
   return count <= work.size() || work.grow(std::max({count, 2 * work.size(), least}));
 }
@@ -18,13 +18,26 @@ tile_axis axis_of(u32 texels, u32 base_tiles, u32 wrap, u32 mag_filter, u32 star
       .grid = grid,
       .tiles = static_cast<s32>(std::max(base_tiles >> start_level, 1U)),
       .clamped = wrap == GL_CLAMP,
-      .extent = static_cast<s32>(std::max(texels, tile_size) * units_per_texel),
+      .extent = extent_of(texels),
       .bilinear = mag_filter == GL_LINEAR,
       .tiles_per_unit = 1 / static_cast<f32>(grid.size()),
   };
 }
 
 }  // namespace
+
+inline u32 tile_axis::move_to(s32 line) {
+  s32 index = grid.tile_of(line);
+  if (clamped) {
+    index = std::clamp(index, 0, tiles - 1);
+    line = index << grid.shift;
+  } else if (index < 0 || index >= tiles) {
+    index %= tiles;
+    if (index < 0) index += tiles;
+  }
+  origin = static_cast<f32>(line);
+  return static_cast<u32>(index);
+}
 
 void output_tri_cache(gl_context* gl, const tex_private& tex, const tile_vertices& vertices) {
   output_level_words(gl, tex, vertices.start_level);
@@ -46,32 +59,34 @@ tile_caches::tile_caches(gl_context* gl, const tex_private& tex, u32 start_level
   failed_ = !set_.cache_node.grow(usize{tex.tiles_across} * tex.tiles_down);
 }
 
-bool tile_caches::start_run(u32 tile, u32 words) {
-  if (full()) {
+bool tile_caches::start_run(tile_origin origin, u32 words) {
+  if (full()) [[unlikely]] {
     whole_ = false;
     output_tri_cache(gl_, tex_, take());
   }
   end_run();
+  const u32 tile = down_.move_to(origin.v) * static_cast<u32>(across_.tiles) + across_.move_to(origin.u);
   if (failed_ || !list_tile(tile) || !hxr_buffer_alloc(set_.runs, run_count_ + 1) ||
       !hxr_buffer_alloc(set_.as_cut, used_ + words)) {
     return fail();
   }
   context_of(gl_).tess.tile_cache_keys.tile = static_cast<s32>(tile);
-  run_tile_ = tile;
+  origin_ = origin;
+  run_node_ = set_.cache_node[tile];
   run_start_ = used_;
   room_ = static_cast<u32>(std::min<usize>(set_.as_cut.size(), max_words));
   return true;
 }
 
-void tile_caches::end_run() {
-  if (run_tile_ == no_tile) return;
-  const tile_run run{set_.cache_node[std::exchange(run_tile_, no_tile)], used_ - run_start_};
+inline void tile_caches::end_run() {
+  if (std::exchange(room_, 0) == 0) return;
+  const tile_run run{run_node_, used_ - run_start_};
   set_.nodes[run.node].words += run.words;
   set_.runs[run_count_++] = run;
 }
 
 // An entry of `cache_node` counts only if its node points back, so that no batch has to clear or stamp the others.
-bool tile_caches::list_tile(u32 tile) {
+inline bool tile_caches::list_tile(u32 tile) {
   u32& node = set_.cache_node[tile];
   if (node < node_count_ && set_.nodes[node].tile == tile) return true;
   if (!hxr_buffer_alloc(set_.nodes, node_count_ + 1)) return false;

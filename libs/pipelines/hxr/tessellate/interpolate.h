@@ -26,10 +26,10 @@ inline s32 eval_u(s32 v, edge along) {
   return nearest_unit(static_cast<f32>(difference(va->iu, vb->iu) * t + vb->iu));
 }
 
-// Whether `b` lies to the right of the line from `a` to `c`.
+// Whether `b` lies to the right of the line from `a` up to `c`, in a triangle small enough to be drawn.
 inline bool eval_side(const tess_vertex& a, const tess_vertex& b, const tess_vertex& c) {
   if (c.iv == a.iv) return c.iu < b.iu;
-  return b.iu > difference(b.iv, a.iv) * difference(c.iu, a.iu) / difference(c.iv, a.iv) + a.iu;
+  return (s64{b.iu} - a.iu) * (s64{c.iv} - a.iv) > (s64{b.iv} - a.iv) * (s64{c.iu} - a.iu);
 }
 
 inline void place_at(s32 iu, s32 iv, tess_vertex& out) {

@@ -8,8 +8,7 @@ namespace hxr {
 
 struct source_vertex {
   vertex_attributes attributes;
-  f32 s, t;     // after the texture matrix
-  bool mapped;  // false, and both 0, while a buffer that has texture coordinates has given none yet
+  std::array<f32, 2> st;  // after the texture matrix
 };
 
 // The triangles of a smooth strip that share a tile stay a strip.
@@ -37,9 +36,7 @@ class tex_coord_sources {
     const bool uses_data = s_.from == origin::data || t_.from == origin::data;
     const coordinates all{s_.value(data[0], position), t_.value(data[1], position), uses_data ? data[2] : 0,
                           uses_data ? data[3] : 1};
-    vertex.s = s_.transformed(all);
-    vertex.t = t_.transformed(all);
-    vertex.mapped = true;
+    vertex.st = {s_.transformed(all), t_.transformed(all)};
   }
 
  private:

@@ -2,7 +2,7 @@
 #pragma once
 
 #include <array>
-#include <limits>
+#include <cmath>
 
 #include "device/numbers.h"
 
@@ -14,8 +14,8 @@ struct vertex_attributes {
   std::array<f32, 3> normal;
 };
 
-// Texel coordinates count sixteenths of a texel of the base level.
-struct tess_vertex {
+// Texel coordinates count sixteenths of a texel of the base level. Aligned, so that no copy of one straddles a page.
+struct alignas(16) tess_vertex {
   vertex_attributes attributes;
   f32 fu, fv;
   s32 iu, iv;
@@ -24,13 +24,17 @@ struct tess_vertex {
 inline constexpr u32 units_per_texel = 16;
 inline constexpr u32 base_tile_shift = 8;  // a tile of the base level is 256 units wide
 
-// Coordinates stay below this, so that the tile lines around them are 32-bit numbers at every start level. A vertex
-// that lies further out, or nowhere, has `off_grid` for its iu.
-inline constexpr f32 coordinate_limit = 0x1p31F - 0x1p18F;
-inline constexpr s32 off_grid = std::numeric_limits<s32>::min();
+// The grid ends here, at a tile line of every start level. What lies beyond it, or nowhere, is not drawn.
+inline constexpr s32 grid_limit = 0x7ffc0000;
 
-// Halves go away from zero.
-constexpr s32 nearest_unit(f32 x) { return to_s32(static_cast<f64>(x) + (x > 0 ? 0.5 : -0.5)); }
+constexpr bool on_grid(s32 coordinate) { return coordinate >= -grid_limit && coordinate < grid_limit; }
+
+// Halves go away from zero. A number that is too large, or none, ends up off the grid.
+inline s32 nearest_unit(f32 x) {
+  // With a whole half, the sum of the number just below a half would round up to 1.
+  constexpr f32 almost_half = 0.5F - 0x1p-25F;
+  return std::fabs(x) < 0x1p31F ? static_cast<s32>(x + std::copysign(almost_half, x)) : grid_limit;
+}
 
 // The tile lines of one start level. A coordinate on a line belongs to the tile after it.
 struct tile_grid {
@@ -52,11 +56,16 @@ struct variant {
   // Calls `use` with the corresponding members of `each`, for every component carried, in the device's order.
   template <class Use, class... Attributes>
   [[gnu::always_inline]] static void for_each(Use use, Attributes&... each) {
-    for (usize i = 0; i < 3; ++i) use(each.position[i]...);
-    if constexpr (Color)
-      for (usize i = 0; i < 4; ++i) use(each.color[i]...);
-    if constexpr (Normal)
-      for (usize i = 0; i < 3; ++i) use(each.normal[i]...);
+    for_components<3>(use, each.position...);
+    if constexpr (Color) for_components<4>(use, each.color...);
+    if constexpr (Normal) for_components<3>(use, each.normal...);
+  }
+
+ private:
+  template <usize N, class Use, class... Groups>
+  [[gnu::always_inline]] static void for_components(Use& use, Groups&... each) {
+#pragma GCC unroll 4
+    for (usize i = 0; i < N; ++i) use(each[i]...);
   }
 };
 

@@ -19,41 +19,39 @@ struct tile_vertices {
 // Sends the level's words and then, for each tile, its texels and its vertices.
 void output_tri_cache(gl_context* gl, const tex_private& tex, const tile_vertices& vertices);
 
-// One direction of the texture, at the start level.
-struct tile_axis {
-  // The tile that shows at a place of the unbounded grid, and the coordinate from which its vertices are measured.
-  struct place {
-    u32 index;
-    f32 origin;
-  };
+// A side of the texture, in units. One shorter than a tile is stretched over it.
+constexpr s32 extent_of(u32 texels) { return static_cast<s32>(std::max(texels, tile_size) * units_per_texel); }
 
+// The corner of a tile, on the unbounded grid.
+struct tile_origin {
+  s32 u, v;
+
+  bool operator==(const tile_origin&) const = default;
+};
+
+// One direction of the texture at the start level, and the place in it of the tile being filled.
+struct tile_axis {
   tile_grid grid;
   s32 tiles;
   bool clamped;
-  s32 extent;  // of the texture, in units
+  s32 extent;
   bool bilinear;
   f32 tiles_per_unit;
+  f32 origin = 0;
+  // As constants these would be compiled into branches.
+  f32 near_side = 0;
+  f32 far_side = 0.995F;  // 1 would be a texel too far
 
-  place tile_at(s32 line) const {
-    s32 index = grid.tile_of(line);
-    if (clamped) {
-      index = std::clamp(index, 0, tiles - 1);
-      line = index << grid.shift;
-    } else if (index < 0 || index >= tiles) {
-      index %= tiles;
-      if (index < 0) index += tiles;
-    }
-    return {static_cast<u32>(index), static_cast<f32>(line)};
-  }
+  // Moves to the place that starts at `line`, and tells which of the texture's tiles shows there.
+  u32 move_to(s32 line);
 
   // A coordinate within the tile, as the texture unit takes it.
-  f32 local(f32 exact, s32 rounded, place tile) const {
-    constexpr f32 far_side = 0.995F;      // 1 would be a texel too far
+  f32 local(f32 exact, s32 rounded) const {
     constexpr f64 half_texel = 1.0 / 34;  // of the 17 that are loaded
-    f32 within = (exact - tile.origin) * tiles_per_unit;
-    if (clamped) within = rounded < 0 ? 0 : rounded < extent ? within : far_side;
-    if (bilinear) return clamp_to(within, 0.0F, far_side);
-    return static_cast<f32>(static_cast<f64>(clamp_to(within * far_side, 0.0F, far_side)) - half_texel);
+    f32 within = (exact - origin) * tiles_per_unit;
+    if (clamped) within = rounded < 0 ? near_side : rounded < extent ? within : far_side;
+    if (bilinear) return clamp_to(within, near_side, far_side);
+    return static_cast<f32>(static_cast<f64>(clamp_to(within * far_side, near_side, far_side)) - half_texel);
   }
 };
 
@@ -69,9 +67,9 @@ class tile_caches {
   const tile_axis& down() const { return down_; }
   tile_grid grid() const { return across_.grid; }
 
-  // Room for more words of a tile; null without memory, which ends the batch.
-  u32* append(u32 tile, u32 words) {
-    if (tile != run_tile_ || used_ + words > room_) [[unlikely]] {
+  // Room for more words of a tile, to which the axes move; null without memory, which ends the batch.
+  u32* append(tile_origin tile, u32 words) {
+    if (tile != origin_ || used_ + words > room_) [[unlikely]] {
       if (!start_run(tile, words)) return nullptr;
     }
     return set_.as_cut.data() + std::exchange(used_, used_ + words);
@@ -87,9 +85,7 @@ class tile_caches {
   tile_vertices take();
 
  private:
-  static constexpr u32 no_tile = ~0U;
-
-  bool start_run(u32 tile, u32 words);
+  bool start_run(tile_origin origin, u32 words);
   void end_run();
   bool list_tile(u32 tile);
   bool sort_by_tile();
@@ -104,10 +100,11 @@ class tile_caches {
 
   u32 node_count_ = 0;
   u32 run_count_ = 0;
-  u32 run_tile_ = no_tile;  // of the run being written
+  tile_origin origin_{};  // of the run being written
+  u32 run_node_ = 0;
   u32 run_start_ = 0;
   u32 used_ = 0;
-  u32 room_ = 0;
+  u32 room_ = 0;  // none while no run is open
   bool failed_ = false;
   bool whole_ = true;
 };

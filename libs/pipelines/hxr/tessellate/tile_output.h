@@ -30,11 +30,6 @@ constexpr auto make_tile_vertex_format() {
 template <class Variant>
 inline constexpr auto tile_vertex_format = make_tile_vertex_format<Variant>();
 
-// The corner of a tile, on the unbounded grid.
-struct tile_origin {
-  s32 u, v;
-};
-
 struct piece_vertex {
   const tess_vertex* vertex;
   u32 header;
@@ -44,21 +39,24 @@ constexpr u32 winding_bit(bool reversed) { return reversed ? vertex_header::reve
 
 // Appends vertices to the cache of a tile; they need not make a whole triangle.
 template <class Variant>
-void tka_hxr_output_tristrip(std::span<const piece_vertex> vertices, tile_origin origin, tile_caches& caches) {
-  const tile_axis across = caches.across();
-  const tile_axis down = caches.down();
-  const tile_axis::place column = across.tile_at(origin.u);
-  const tile_axis::place row = down.tile_at(origin.v);
-  u32* out = caches.append(row.index * static_cast<u32>(across.tiles) + column.index,
-                           static_cast<u32>(vertices.size()) * tile_vertex_words<Variant>);
+[[gnu::always_inline]] inline void cache_vertices(std::span<const piece_vertex> vertices, tile_origin origin,
+                                                  tile_caches& caches) {
+  u32* out = caches.append(origin, static_cast<u32>(vertices.size()) * tile_vertex_words<Variant>);
   if (out == nullptr) return;
 
+#pragma GCC unroll 3
   for (const auto& [vertex, header] : vertices) {
     *out++ = header;
     Variant::for_each([&](f32 value) { *out++ = bits_of(value); }, vertex->attributes);
-    *out++ = bits_of(across.local(vertex->fu, vertex->iu, column));
-    *out++ = bits_of(down.local(vertex->fv, vertex->iv, row));
+    *out++ = bits_of(caches.across().local(vertex->fu, vertex->iu));
+    *out++ = bits_of(caches.down().local(vertex->fv, vertex->iv));
   }
+}
+
+template <class Variant>
+[[gnu::noinline]] void tka_hxr_output_tristrip(std::span<const piece_vertex> vertices, tile_origin origin,
+                                               tile_caches& caches) {
+  cache_vertices<Variant>(vertices, origin, caches);
 }
 
 // The same for one piece of a triangle, which may have turned out to be no more than a corner or an edge.
