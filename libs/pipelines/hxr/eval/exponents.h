@@ -17,19 +17,24 @@ inline constexpr std::array<f32, 32> hxr_exp_list{
 inline constexpr u32 exponent_entries = 128;
 using exponent_row = std::array<f32, 16>;
 
+// For x in (0, 1]. Newton's steps fall toward the root until rounding stops them.
+constexpr f64 unit_root(f64 x) {
+  f64 root = 1;
+  while ((root + x / root) / 2 < root) root = (root + x / root) / 2;
+  return root;
+}
+
 // For x in [0, 1]: the whole part of the exponent by multiplying, its fraction bit by bit from square roots.
 constexpr f64 unit_power(f64 x, f64 exponent) {
   if (x == 0) return exponent == 0 ? 1 : 0;
   f64 power = 1;
-  for (; exponent >= 1; exponent -= 1) power *= x;
   while (exponent > 0) {
-    f64 root = 1;
-    for (f64 next = (1 + x) / 2; next < root; next = (root + x / root) / 2) root = next;
-    x = root;
-    exponent *= 2;
     if (exponent >= 1) {
       power *= x;
       exponent -= 1;
+    } else {
+      x = unit_root(x);
+      exponent *= 2;
     }
   }
   return power;
