@@ -153,6 +153,27 @@ TEST_F(render_levels, a_separate_specular_colour_on_a_texture_takes_effect_by_it
   EXPECT_EQ(at_next_begin(), (levels{0, 0, 0}));
 }
 
+TEST_F(render_levels, a_four_component_map_is_noticed_though_the_buffer_format_stays) {
+  const auto level_of_a_buffer = [&] {
+    gl->buffer_format = gl->buffer_element_mask = 0;
+    gl->dp_procs.begin_slots[0](gl, GL_POINTS);
+    const render_level level = gl->settings(1).level;
+    gl->dp_procs.end_slots[slot_index(level, call_kind::buffer)](gl);
+    return level;
+  };
+  EXPECT_EQ(level_of_a_buffer(), render_level::engine);
+  glEnable(GL_MAP1_VERTEX_4);
+  EXPECT_EQ(level_of_a_buffer(), render_level::rasterizer);
+}
+
+TEST_F(render_levels, what_gives_vertices_a_colour_has_the_renderers_chosen_again) {
+  for (const u32 capability : {GL_LIGHTING, GL_GLOBAL_ALPHA_ZEQ}) {
+    ci->dc_dirty.clear();
+    glEnable(capability);
+    EXPECT_TRUE(ci->dc_dirty.any()) << capability;
+  }
+}
+
 using dispatch = evaluation_test;
 
 TEST_F(dispatch, a_group_of_bits_makes_one_call_and_groups_run_in_order) {
