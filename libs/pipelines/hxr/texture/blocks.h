@@ -26,7 +26,7 @@ struct texel_axis {
       return index;
     if (wrap == GL_CLAMP && border == 0) return fill;
     if (wrap == GL_CLAMP_TO_EDGE) return stored - 1;
-    return (index + border) % stored;
+    return (index + border) % std::max(stored, 1U);
   }
 };
 
