@@ -54,24 +54,30 @@ TEST_F(bitmaps, narrow_rows_take_one_word_and_others_are_split) {
 
 // The rows fill their allocation, so the address sanitizer sees a read beyond the last.
 TEST_F(bitmaps, of_any_width_clipped_at_any_column_set_exactly_their_bits) {
-  start({.record = false});
+  start({.window = {.box = {101, 57, 96, 12}}, .record = false});
   glColor3f(0, 1, 0);
   glWindowPos2i(4, 3);
   for (s32 width = 1; width <= 75; ++width) {
     const s32 row_bytes = (width + 7) / 8;
     const bytes rows = noise(static_cast<usize>(3 * row_bytes), static_cast<u32>(width));
+    const auto is_set = [&](s32 x, s32 y) { return (rows[y * row_bytes + x / 8] << x % 8 & 0x80) != 0; };
+    const window_rect covered{4, 3, width, 3};
+
+    // First a rectangle that fits exactly, and two that miss one row.
+    std::vector<std::vector<window_rect>> regions{{covered}, {{4, 4, width, 9}}, {{4, 0, width, 5}}};
     for (s32 cut = 0; cut < width; ++cut) {
-      const std::vector<window_rect> visible{{0, 0, 4 + cut, 5}, {5 + cut, 4, 90, 9}};
+      const window_rect left{0, 0, 4 + cut, 9}, right{5 + cut, 0, 90, 9};
+      regions.insert(regions.end(), {{left}, {right}, {left, right}});
+    }
+    for (const std::vector<window_rect>& visible : regions) {
       window->set_visible(visible);
       glBitmap(width, 3, 0, 0, 0, 0, rows.data());
       expect_pixels(
           90, 8, [&](s32 x, s32 y) { return std::exchange(color_at(x, y), 0); },
           [&](s32 x, s32 y) {
-            const s32 column = x - 4, row = y - 3;
-            const bool inside = column >= 0 && column < width && row >= 0 && row < 3 && contains(visible, x, y);
-            return inside && (rows[row * row_bytes + column / 8] << column % 8 & 0x80) != 0 ? 0xff00U : 0;
+            return contains({&covered, 1}, x, y) && contains(visible, x, y) && is_set(x - 4, y - 3) ? 0xff00U : 0;
           });
-      ASSERT_FALSE(HasFailure()) << "width " << width << ", cut at " << cut;
+      ASSERT_FALSE(HasFailure()) << "width " << width << ", region " << &visible - regions.data();
     }
   }
 }

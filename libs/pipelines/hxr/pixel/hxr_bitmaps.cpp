@@ -6,50 +6,46 @@ namespace {
 
 constexpr s32 word_bits = 32;
 constexpr s32 word_bytes = 4;
+constexpr s32 start_entries = 3;
+constexpr s32 burst_rows = 32;  // in one reservation
 
-// The rows of a bitmap that one clip rectangle shows.
-struct bitmap_piece {
-  clip_rect area;
-  const u8* bottom_row;
-  isize row_bytes;
-  isize skipped;  // pixels at the left of each row
-};
+constexpr isize row_bytes_of(s32 width) { return (isize{width} + 7) >> 3; }
 
 // Up to four bytes, with the leftmost pixel in bit 31.
 u32 data_word(const u8* bytes, isize count) {
+  if (count == word_bytes) return load_big_endian<u32>(bytes);
   u32 word = 0;
   for (isize i = 0; i < count; ++i) word |= u32{bytes[i]} << (word_bits - 8 * (i + 1));
   return word;
 }
 
 template <isize RowBytes>
-void send_rows(fifo queue, const u8* row, s32 rows) {
-  constexpr s32 burst = 32;  // a whole glyph as a rule
-  for (; rows > 0; rows -= burst) {
-    const s32 count = std::min(rows, burst);
-    reservation out = queue.reserve(count);
-    for (const u8* end = row + count * RowBytes; row != end; row += RowBytes)
-      out.store(reg::bitmap_data, data_word(row, RowBytes));
-  }
+void send_rows(reservation& out, const u8* row, s32 rows) {
+#pragma GCC unroll 4
+  for (isize i = 0; i < rows; ++i) out.store(reg::bitmap_data, data_word(row + i * RowBytes, RowBytes));
 }
 
-// Each row is one word, and the engine steps from row to row by itself.
-void send_narrow(fifo queue, const bitmap_piece& piece) {
-  reservation out = queue.reserve(3);
-  out.store(reg::bitmap_origin, bitmap::point(piece.area.x0, piece.area.y1));
-  out.store(reg::bitmap_count, width_of(piece.area));
-  out.store(reg::bitmap_step, bitmap::row_up);
+// At most `burst_rows` rows of one word each. The engine steps from row to row by itself.
+[[gnu::always_inline]] inline void send_burst(reservation& out, const u8* row, isize row_bytes, s32 rows) {
+  if (row_bytes == 1) return send_rows<1>(out, row, rows);
+  if (row_bytes == 2) return send_rows<2>(out, row, rows);
+  if (row_bytes == 3) return send_rows<3>(out, row, rows);
+  send_rows<word_bytes>(out, row, rows);
+}
 
-  const s32 rows = height_of(piece.area);
-  switch (piece.row_bytes) {
-    case 1:
-      return send_rows<1>(queue, piece.bottom_row, rows);
-    case 2:
-      return send_rows<2>(queue, piece.bottom_row, rows);
-    case 3:
-      return send_rows<3>(queue, piece.bottom_row, rows);
-    default:
-      return send_rows<word_bytes>(queue, piece.bottom_row, rows);
+void start_rows(reservation& out, s32 x, s32 y, s32 columns) {
+  out.store(reg::bitmap_origin, bitmap::point(x, y));
+  out.store(reg::bitmap_count, columns);
+  out.store(reg::bitmap_step, bitmap::row_up);
+}
+
+void send_narrow(fifo queue, const clip_rect& piece, const u8* bottom_row, isize row_bytes) {
+  reservation start = queue.reserve(start_entries);
+  start_rows(start, piece.x0, piece.y1, width_of(piece));
+  for (s32 row = 0; row < height_of(piece); row += burst_rows) {
+    const s32 rows = std::min(height_of(piece) - row, burst_rows);
+    reservation out = queue.reserve(rows);
+    send_burst(out, bottom_row + row * row_bytes, row_bytes, rows);
   }
 }
 
@@ -70,7 +66,7 @@ void send_wide_row(fifo queue, u32 origin, const u8* bytes, s32 first_bit, s32 c
     reservation out = queue.reserve(3);
     out.store(reg::bitmap_count, word_bits);
     out.store(reg::bitmap_step, word_bits);
-    out.store(reg::bitmap_data, load_big_endian<u32>(bytes + next));
+    out.store(reg::bitmap_data, data_word(bytes + next, word_bytes));
   }
   if (next > end_byte) return;
 
@@ -80,14 +76,61 @@ void send_wide_row(fifo queue, u32 origin, const u8* bytes, s32 first_bit, s32 c
   tail.store(reg::bitmap_data, data_word(bytes + next, end_byte - next + (tail_bits != 0 ? 1 : 0)));
 }
 
-void send_wide(fifo queue, const bitmap_piece& piece) {
-  const clip_rect& area = piece.area;
-  for (s32 row = 0; row < height_of(area); ++row) {
-    const u8* bytes = piece.bottom_row + row * piece.row_bytes + piece.skipped / 8;
-    send_wide_row(queue, bitmap::point(area.x0, area.y1 - row), bytes, static_cast<s32>(piece.skipped % 8),
-                  width_of(area));
+void send_wide(fifo queue, const clip_rect& piece, const u8* bottom_row, isize row_bytes, isize skipped) {
+  for (s32 row = 0; row < height_of(piece); ++row) {
+    send_wide_row(queue, bitmap::point(piece.x0, piece.y1 - row), bottom_row + row * row_bytes + skipped / 8,
+                  static_cast<s32>(skipped % 8), width_of(piece));
   }
 }
+
+// One bitmap of a list, with its bottom left corner in window coordinates.
+struct listed_bitmap {
+  s64 x, y;
+  s32 width, height;
+  const u8* rows;
+};
+
+[[gnu::noinline]] void send_clipped(gl_context* gl, listed_bitmap bits) {
+  const placement where = place(window_of(gl).win_rect, bits.x, bits.y, bits.width, bits.height);
+  const isize row_bytes = row_bytes_of(bits.width);
+  fifo_run queue(fifo_of(gl));
+  for_each_piece(*gl->clip_list_ptr, where.visible, [&](const clip_rect& piece) {
+    const u8* bottom_row = bits.rows + (where.bottom - piece.y1) * row_bytes;
+    const isize skipped = piece.x0 - where.left;
+    if (row_bytes <= word_bytes && skipped == 0) {
+      send_narrow(queue, piece, bottom_row, row_bytes);
+    } else {
+      send_wide(queue, piece, bottom_row, row_bytes, skipped);
+    }
+  });
+}
+
+// Text is mostly small bitmaps in a window that nothing covers, and those need no clipping and only one reservation.
+class glyph_sender {
+ public:
+  explicit glyph_sender(gl_context* gl) : queue_(fifo_of(gl)), origin_(place(window_of(gl).win_rect, 0, 0, 0, 0)) {
+    if (gl->clip_list_ptr->count == 1) open_ = intersection(gl->clip_list_ptr->rects[0], whole_screen);
+  }
+
+  // False when the bitmap is not one of those.
+  bool send(const listed_bitmap& bits) {
+    if (bits.width < 1 || bits.width > word_bits || bits.height < 1 || bits.height > burst_rows) return false;
+    const s64 left = origin_.left + bits.x;
+    const s64 bottom = origin_.bottom - bits.y;
+    if (left < open_.x0 || left + bits.width - 1 > open_.x1 || bottom > open_.y1 || bottom - bits.height + 1 < open_.y0)
+      return false;
+
+    reservation out = queue_.reserve(start_entries + bits.height);
+    start_rows(out, static_cast<s32>(left), static_cast<s32>(bottom), bits.width);
+    send_burst(out, bits.rows, row_bytes_of(bits.width), bits.height);
+    return true;
+  }
+
+ private:
+  fifo queue_;
+  placement origin_;
+  clip_rect open_ = empty_rect;
+};
 
 void load_bitmap_constants(gl_context* gl) {
   ctx_info& ci = context_of(gl);
@@ -106,23 +149,13 @@ void tka_jvr_bitmaps(gl_context* gl, s32 count, const s32* width, const s32* hei
   if (!draws_color(context_of(gl))) return;
   load_bitmap_constants(gl);
 
-  const screen_box window = window_of(gl).win_rect;
-  const clip_list clips = *gl->clip_list_ptr;
-  fifo_run queue(fifo_of(gl));
+  glyph_sender glyphs(gl);
   f32 x = gl->raster_pos[0];
   f32 y = gl->raster_pos[1];
   for (s32 i = 0; i < count; x += xmove[i], y += ymove[i], ++i) {
-    const placement bitmap = place(window, pixel_at(x - raster_offset - xorig[i]),
-                                   pixel_at(y - raster_offset - yorig[i]), width[i], height[i]);
-    const isize row_bytes = (isize{width[i]} + 7) / 8;
-    for_each_piece(clips, bitmap.visible, [&](const clip_rect& area) {
-      const bitmap_piece piece{area, data[i] + (bitmap.bottom - area.y1) * row_bytes, row_bytes, area.x0 - bitmap.left};
-      if (row_bytes <= word_bytes && piece.skipped == 0) {
-        send_narrow(queue, piece);
-      } else {
-        send_wide(queue, piece);
-      }
-    });
+    const listed_bitmap bits{pixel_at(x - raster_offset - xorig[i]), pixel_at(y - raster_offset - yorig[i]), width[i],
+                             height[i], data[i]};
+    if (!glyphs.send(bits)) send_clipped(gl, bits);
   }
 }
 

@@ -1,8 +1,6 @@
 // Where an image lies on the screen, and where the screen's pixels lie in memory.
 #pragma once
 
-#include <cmath>
-
 #include "device/numbers.h"
 #include "state/ctx_info.h"
 #include "window/rects.h"
@@ -48,7 +46,7 @@ inline s64 pixel_at(f32 coordinate) {
   constexpr f32 limit = 2147483648.0F;
   constexpr s64 nowhere = s64{1} << 40;
   const f32 rounded = coordinate + almost_half;
-  return std::fabs(rounded) < limit ? to_s32(rounded) : nowhere;
+  return rounded > -limit && rounded < limit ? to_s32(rounded) : nowhere;
 }
 
 inline placement place_at_raster_position(const gl_context* gl, s32 width, s32 height) {
