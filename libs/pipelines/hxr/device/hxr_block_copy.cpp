@@ -56,10 +56,12 @@ void hxr_block_copy_prefetch(u8* window, s32* free_count, const void* source, us
   send_alignment_word(queue, reg::stream_port, run);
 
   // Loads run two blocks ahead of the stores, and those last two go out together, behind everything before them.
-  while (run.left >= 3 * bus::block_bytes) {
-    if (run.left > prefetch_distance) __builtin_prefetch(run.next + prefetch_distance);
-    queue.reserve(block_entries).store_block(run.take(bus::block_bytes));
+  const auto send_block = [&] { queue.reserve(block_entries).store_block(run.take(bus::block_bytes)); };
+  while (run.left > prefetch_distance) {
+    __builtin_prefetch(run.next + prefetch_distance);
+    send_block();
   }
+  while (run.left >= 3 * bus::block_bytes) send_block();
   if (run.left >= bus::block_bytes) {
     bus::barrier();
     reservation out = queue.reserve(block_entries * static_cast<s32>(run.left / bus::block_bytes));
