@@ -5,7 +5,6 @@ namespace {
 
 constexpr usize entry_bytes = sizeof(u64);
 constexpr s32 block_entries = bus::block_bytes / entry_bytes;
-constexpr usize prefetch_distance = 8 * bus::block_bytes;
 
 // The bytes that are still to be sent.
 struct byte_run {
@@ -55,13 +54,10 @@ void hxr_block_copy_prefetch(u8* window, s32* free_count, const void* source, us
   byte_run run{static_cast<const u8*>(source), bytes};
   send_alignment_word(queue, reg::stream_port, run);
 
-  // Loads run two blocks ahead of the stores, and those last two go out together, behind everything before them.
-  const auto send_block = [&] { queue.reserve(block_entries).store_block(run.take(bus::block_bytes)); };
-  while (run.left > prefetch_distance) {
-    __builtin_prefetch(run.next + prefetch_distance);
-    send_block();
-  }
-  while (run.left >= 3 * bus::block_bytes) send_block();
+  // The processor fetches ahead of a sequential run by itself; asking it to as well costs a tenth of the speed.
+  while (run.left >= 3 * bus::block_bytes) queue.reserve(block_entries).store_block(run.take(bus::block_bytes));
+
+  // The last two blocks go out together, behind everything before them.
   if (run.left >= bus::block_bytes) {
     bus::barrier();
     reservation out = queue.reserve(block_entries * static_cast<s32>(run.left / bus::block_bytes));

@@ -93,8 +93,7 @@ void tka_hxr_process_vertex_list(gl_context* gl, s32 nbytes, u32 aux, const void
 void tka_hxr_process_multi_vertex_list(gl_context* gl, u32 n, const s32* lengths, u32, const void* buffer,
                                        list_rec* list) {
   draw_in_passes(gl, [&] {
-    if (context_of(gl).texturing_on)
-      return tka_hxr_parse_tex_multi_buffer(gl, n, reinterpret_cast<const u32*>(lengths), buffer, list);
+    if (context_of(gl).texturing_on) return tka_hxr_parse_tex_multi_buffer(gl, n, lengths, buffer, list);
     const auto* next = static_cast<const u8*>(buffer);
     for (const s32 nbytes : std::span(lengths, n)) {
       draw_buffer(gl, nbytes, gl->buffer_element_mask, next, list);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 #include "tessellate/source_vertex.h"
@@ -25,11 +26,11 @@ struct inherited_values {
 // Buffers of the context's format that lie back to back, each a primitive of its own.
 class buffer_source {
  public:
-  buffer_source(const gl_context* gl, const void* first, std::span<const u32> lengths)
+  buffer_source(const gl_context* gl, const void* first, std::span<const s32> lengths)
       : gl_(*gl), first_(static_cast<const u8*>(first)), lengths_(lengths) {}
 
   const void* first() const { return first_; }
-  std::span<const u32> lengths() const { return lengths_; }
+  std::span<const s32> lengths() const { return lengths_; }
   bool has_color() const { return (gl_.buffer_element_mask & element_mask::color) != 0; }
   bool has_normal() const { return (gl_.buffer_element_mask & element_mask::normal) != 0; }
   tex_coord_sources coordinates() const { return {gl_, (gl_.buffer_element_mask & element_mask::texcoord) != 0}; }
@@ -38,10 +39,10 @@ class buffer_source {
   inherited_values feed(Assembler& out) const {
     inherited_values inherited;
     const u8* next = first_;
-    for (const u32 length : lengths_) {
+    for (const s32 length : lengths_) {
       if (out.satisfied()) break;
-      feed_one({next, length}, out, inherited);
-      next += length;
+      feed_one(buffer_bytes(next, length), out, inherited);
+      next += std::abs(s64{length});
     }
     return inherited;
   }
@@ -109,7 +110,7 @@ class buffer_source {
 
   const gl_context& gl_;
   const u8* first_;
-  std::span<const u32> lengths_;
+  std::span<const s32> lengths_;
 };
 
 }  // namespace hxr
