@@ -59,6 +59,9 @@ TEST_F(immediate, colours_keep_their_width_and_alpha_is_a_scaled_float) {
 
   EXPECT_EQ(sent(gl->dp_procs.global_color4f, 1, 2, 3, 0.5),
             (stores{reserve(4), {0x1000404, 1.0F}, {0x1000405, 2.0F}, {0x1000406, 3.0F}, {0x1000407, 0.25F}}));
+  // Any arithmetic would make this signalling not-a-number quiet, or trap.
+  ci->global_alpha = 1;
+  EXPECT_EQ(sent(gl->dp_procs.global_color4f, 0, 0, 0, factor(0x7fa00000)).back(), bus_event(0x1000407, 0x7fa00000));
 }
 
 TEST_F(immediate, normals_keep_their_width_but_for_bytes) {
@@ -173,6 +176,26 @@ TEST_F(immediate, header_writers_open_each_kind_of_primitive) {
   EXPECT_EQ(sent(&tka_hxr_output_tri_strip_hdr), (stores{reserve(2), {0x100054c, 0x15757}, {0x1000420, 7}}));
   EXPECT_EQ(sent(&tka_hxr_output_hollow_tri_strip_hdr),
             (stores{reserve(3), {0x100054c, 0x15757}, {0x1000420, 7}, {0x10000c3, 0xff}}));
+}
+
+TEST_F(immediate, a_vertex_with_its_own_header_reloads_the_stipple_only_where_a_segment_starts) {
+  const f32 v[] = {1, 2, 3};
+  const auto vertex = [](u32 header, f32 z) {
+    return stores{{0x1000420, header}, {0x1000401, 1.0F}, {0x1000402, 2.0F}, {0x1000483, z}};
+  };
+  EXPECT_EQ(sent(&tka_hxr_output_vertex2fv_flag, v, 0x20), room(4) + vertex(0x20, 0));
+  EXPECT_EQ(sent(&tka_hxr_output_vertex3fv_flag_lpat, v, 1), room(5) + vertex(1, 3));
+  EXPECT_EQ(sent(&tka_hxr_output_vertex2fv_flag_lpat, v, 0), room(5) + (stores{{0x10000c3, 0}}) + vertex(0, 0));
+}
+
+TEST_F(immediate, a_whole_vertex_of_four_coordinates_reaches_the_host_by_way_of_the_device) {
+  glBegin(GL_POINTS);
+  EXPECT_EQ(sent(gl->dispatch->TexCoord4fColor4fNormal3fVertex4f, 0, 0, 0, 1, 0, 1, 0, 1, 0, 0, 1, 2, 4, 6, 2).back(),
+            bus_event(0x1000c0a, 1.0F));
+  ASSERT_EQ(gl->vertices.open.vertices.size(), 1U);
+  EXPECT_THAT(gl->vertices.open.vertices[0].color, testing::ElementsAre(0, 1, 0, 1));
+  EXPECT_THAT(gl->vertices.open.vertices[0].position, testing::ElementsAre(2, 4, 6, 2));
+  glEnd();
 }
 
 }  // namespace

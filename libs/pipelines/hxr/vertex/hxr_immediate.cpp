@@ -71,12 +71,10 @@ f32 grid_point(s32 i, f32 start, f32 end, s32 steps) {
   return i == steps ? end : start + static_cast<f32>(i) * ((end - start) / static_cast<f32>(steps));
 }
 
-template <usize N>
-void send_global_color(gl_context* gl, const components<f32, N>& color) {
-  ctx_info& ci = context_of(gl);
+void send_global_color(gl_context* gl, const components<f32, 3>& rgb, f32 alpha) {
   reservation out = fifo_of(gl).reserve(color_entries);
-  store_color(out, color, ci.global_alpha, reg::vertex_block);
-  ci.color_overwritten = false;
+  store_color(out, rgb, alpha, reg::vertex_block);
+  context_of(gl).color_overwritten = false;
 }
 
 }  // namespace
@@ -127,10 +125,14 @@ void tka_hxr_output_evalpoint2(gl_context* gl, s32 i, s32 j) {
                              grid_point(j, grid.v_start, grid.v_end, grid.v_steps));
 }
 
-void tka_hxr_output_global_color3f(gl_context* gl, f32 r, f32 g, f32 b) { send_global_color<3>(gl, {r, g, b}); }
+void tka_hxr_output_global_color3f(gl_context* gl, f32 r, f32 g, f32 b) {
+  send_global_color(gl, {r, g, b}, context_of(gl).global_alpha);
+}
 
+// The application's traps are in force here, so there is no multiplication unless it is needed.
 void tka_hxr_output_global_color4f(gl_context* gl, f32 r, f32 g, f32 b, f32 a) {
-  send_global_color<4>(gl, {r, g, b, a});
+  const f32 factor = context_of(gl).global_alpha;
+  send_global_color(gl, {r, g, b}, factor == 1 ? a : factor * a);
 }
 
 void tka_hxr_output_global_indexf(gl_context* gl, f32 index) {
