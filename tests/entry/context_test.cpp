@@ -71,6 +71,14 @@ TEST_F(contexts, initialisation_loads_the_identity_table_and_tells_the_host_its_
   EXPECT_EQ(words(fresh.device_param_a, fresh.device_param_b, fresh.device_param_c), words(0x2e23f7c, 0x1ff7ffe, 1));
 }
 
+TEST_F(contexts, a_new_one_does_not_spoil_the_current_ones_estimate_of_free_entries) {
+  gl->fifo_free = 0;
+  gl->dp_procs.global_color3f(gl, 0, 0, 0);
+  const host_context fresh(*host);
+  for (int i = 0; i < 32; ++i) gl->dp_procs.global_color3f(gl, 0, 0, 0);
+  EXPECT_EQ(take_faults(), 0U);
+}
+
 TEST_F(contexts, classes_and_modes_start_with_their_words) {
   start({.environment = {"ZEQ_TKA_HXR_NO_LINE_CAP=", "HXR_NO_DC", "HXR_USE_BP"}});
   const host_context fresh(*host);
@@ -170,6 +178,32 @@ TEST_F(contexts, use_context_ends_with_the_register_images_and_the_window_id) {
                                                          {0x10000a5, 0xff},
                                                          {0x10000a4, 0xff00ff},
                                                          {0x1000081, window->system.wids().first << 4}}));
+}
+
+TEST_F(contexts, use_context_distrusts_the_estimate_before_it_updates_the_window) {
+  gl->fifo_free = 100;
+  gl->dp_procs.use_context(gl, 0x2, 0);
+  EXPECT_EQ(device().seen().accesses.front(), load(0x1000240));
+}
+
+TEST_F(contexts, each_kind_of_window_change_has_its_own_work) {
+  glClear(GL_ACCUM_BUFFER_BIT);  // the host makes this buffer at its first use
+  const struct {
+    u32 changes;
+    usize clip_loads, reallocations;
+  } cases[] = {{0x2, 1, 0}, {0x4, 1, 0}, {0x10, 0, 1}, {~0U, 2, 1}, {~0x16U, 0, 0}};
+  for (const auto& c : cases) {
+    forget_all();
+    gl->dp_procs.update_win_bounds(gl, c.changes, 0);
+    EXPECT_EQ(values_at(take_writes(device()), 0x1000088).size(), c.clip_loads) << c.changes;
+    EXPECT_EQ(calls->take("tkaReAllocateSWBuffer").size(), c.reallocations) << c.changes;
+  }
+}
+
+TEST_F(contexts, finish_waits_for_both_units_and_stores_nothing) {
+  device().script_status(reg::fifo_status, {0x1000080, 0x2000080, 0x80});
+  gl->dp_procs.finish(gl);
+  EXPECT_EQ(take_accesses(device()), stores(3, load(0x1000240)));
 }
 
 TEST_F(contexts, the_occlusion_result_is_read_when_idle_and_then_cleared) {

@@ -150,6 +150,7 @@ TEST_F(windows, the_draw_buffer_chooses_write_enables_channels_and_eye) {
     gl->dp_procs.draw_buffer(gl);
     EXPECT_EQ(take_stores(device()),
               (stores{reserve(1), {FBC, 0x4000857f | (c.fbc & 0x3000)}, reserve(1), {FBC, c.fbc}}));
+    EXPECT_EQ(tka_hxr_get_write_buffer(&info(), ci), c.fbc & 0x60000000);
   }
 }
 
@@ -203,6 +204,13 @@ TEST_F(windows, overlay_emulation_follows_the_window_system_and_stays_with_its_w
   gl->make_current(plain);
   EXPECT_EQ(ci->sov_state.visible_index(5), 5U);
   gl->make_current(*window);
+}
+
+TEST_F(windows, missing_device_information_ends_clipping_by_window_id) {
+  ASSERT_TRUE(info().wid_clip);
+  window->system.withholds_device_info = true;
+  gl->dp_procs.update_win_bounds(gl, 0x4, 0);
+  EXPECT_FALSE(info().wid_clip);
 }
 
 TEST_F(windows, the_lock_nests_and_only_the_last_unlock_releases) {

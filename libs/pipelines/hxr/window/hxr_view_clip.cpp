@@ -67,7 +67,7 @@ clip_method clip_by_wid(gl_context* gl, ctx_info& ci, const drawable_info& windo
 void clip_in_passes(ctx_info& ci, std::span<const clip_rect> rects) {
   ci.vclip_image = record_of(rects);
   const usize passes = (rects.size() + rects_per_pass - 1) / rects_per_pass;
-  if (!ci.vclip_records.ensure(passes)) return;
+  if (ci.vclip_records.size() < passes && tka_hxr_buffer_alloc(ci.vclip_records, passes) == nullptr) return;
   for (usize pass = 0; pass < passes; ++pass) ci.vclip_records[pass] = record_of(rects.subspan(pass * rects_per_pass));
   ci.vclip_count = static_cast<u32>(passes);
   ci.vclip_multipass = true;
