@@ -86,8 +86,8 @@ TEST_F(render_levels, each_reason_gives_its_level_while_it_holds) {
       {"points too big", [] { glPointSize(12); }, [] { glPointSize(11); }, {2, 0, 0}},
       {"round points without a blend", big + corners + enable(GL_POINT_SMOOTH), translucent, {2, 0, 2}},
       {"compliant big points",
-       big + translucent + enable(GL_DEPTH_TEST),
-       disable(GL_DEPTH_TEST),
+       enable(GL_DEPTH_TEST) + big + translucent,
+       disable(GL_BLEND),
        {2, 0, 0},
        {.environment = {"HXR_COMPLIANT_BIG_POINTS"}}},
       {"big points in an overlay", big, small, {2, 0, 0}, {.window = {.planes = window_planes::overlay}}},
@@ -123,10 +123,11 @@ TEST_F(render_levels, overlay_emulation_leaves_the_host_whatever_could_make_the_
   };
   restart(color_index);
   ci->sov_state.on = true;
+  const auto ask_for_levels = render_mode(GL_RENDER);
   for (const reason_case& one : cases) {
-    one.set();
+    (one.set + ask_for_levels)();
     EXPECT_EQ(at_next_begin(), one.expected) << one.name;
-    one.undo();
+    (one.undo + ask_for_levels)();
     EXPECT_EQ(at_next_begin(), (levels{0, 0, 0})) << one.name << ", undone";
   }
 }
@@ -142,12 +143,10 @@ TEST_F(render_levels, attenuated_points_stay_with_the_host_through_other_changes
   EXPECT_EQ(at_next_begin(), (levels{0, 0, 0}));
 }
 
-TEST_F(render_levels, a_separate_specular_colour_on_a_texture_takes_effect_by_itself) {
+TEST_F(render_levels, a_separate_specular_colour_on_a_texture_is_the_host_s_while_lighting_is_on) {
   gl->tex_enables.texture_2d = 1;
-  glEnable(GL_LIGHTING);
-  EXPECT_EQ(at_next_begin(), (levels{0, 0, 0}));
   gl->color_control = GL_SEPARATE_SPECULAR_COLOR;
-  gl->changed(&gl_context::dirty_state2, 1U << 7);
+  glEnable(GL_LIGHTING);
   EXPECT_EQ(at_next_begin(), (levels{0, 0, 2}));
   glDisable(GL_LIGHTING);
   EXPECT_EQ(at_next_begin(), (levels{0, 0, 0}));

@@ -136,6 +136,9 @@ TEST_F(lights, a_local_viewer_reaches_the_engine_without_a_change_of_matrix) {
 
   glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, 0);
   EXPECT_THAT(deferred_packets(), IsSupersetOf(packets{{85, {0, 0, 0, 0, one}}, {89, words(0, 0, 1.0F, 0, 0, 1.0F)}}));
+
+  tka_hxr_eval_light_model(gl, GL_LIGHT_MODEL_LOCAL_VIEWER);
+  EXPECT_THAT(ids_of(deferred_packets()), testing::Not(Contains(85)));
 }
 
 TEST_F(lights, a_view_too_wide_for_the_fit_moves_lighting_to_the_fcore_and_back) {
@@ -152,6 +155,12 @@ TEST_F(lights, a_view_too_wide_for_the_fit_moves_lighting_to_the_fcore_and_back)
   glEnable(GL_NORMALIZE);
   EXPECT_EQ(mode_with_near_plane(1), 7U);
   EXPECT_EQ(mode_with_near_plane(100), 11U);
+  EXPECT_EQ(mode_with_near_plane(1), 15U);
+
+  light_with({0}, {.environment = {"HXR_FP_LIGHTING"}});
+  glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, 1);
+  EXPECT_EQ(mode_with_near_plane(1), 7U);
+  EXPECT_EQ(mode_with_near_plane(100), 7U);
 }
 
 }  // namespace

@@ -94,7 +94,7 @@ TEST_F(rasterization, loaded_outlines_follow_the_smoothing_of_lines_and_of_nothi
   EXPECT_FALSE(ci->lines().dc_alpha);
 }
 
-TEST_F(rasterization, faces_in_different_modes_take_two_passes_unless_the_back_is_culled) {
+TEST_F(rasterization, faces_in_different_modes_take_two_passes_unless_the_back_alone_is_culled) {
   glPolygonMode(GL_FRONT, GL_LINE);
   EXPECT_TRUE(ci->modes[GL_TRIANGLE_FAN].special_path);
   for (u32 mode = GL_TRIANGLES; mode <= 10; ++mode) {
@@ -105,7 +105,7 @@ TEST_F(rasterization, faces_in_different_modes_take_two_passes_unless_the_back_i
   for (const auto& [face, code] : {std::pair(GL_BACK, 1), {GL_FRONT_AND_BACK, 3}, {GL_FRONT, 2}}) {
     glCullFace(face);
     EXPECT_EQ(parameter(113), words(code));
-    EXPECT_EQ(ci->modes[GL_TRIANGLE_FAN].special_path, face == GL_FRONT);
+    EXPECT_EQ(ci->modes[GL_TRIANGLE_FAN].special_path, face != GL_BACK);
   }
   glDisable(GL_CULL_FACE);
   EXPECT_EQ(parameter(113), words(0));

@@ -23,17 +23,18 @@ struct reason_bits {
 
 constexpr reason_bits in_every_class(u32 bit) { return {bit, bit, bit}; }
 
+// Overlay emulation leaves to the host whatever could produce the transparent index. These reasons do not ask for the
+// levels to be worked out: they count from the next time that something else does.
+inline void set_overlay_reason(ctx_info& ci, u32 reason, bool needed) {
+  for (prim_class_info& prim_class : ci.classes) prim_class.require(render_level::software, reason, needed);
+}
+
 // Records whether a reason needs `level`, and has the levels worked out again at the next begin.
 inline void require(ctx_info& ci, render_level level, reason_bits reason, bool needed) {
   ci.points().require(level, reason.points, needed);
   ci.lines().require(level, reason.lines, needed);
   ci.polygons().require(level, reason.polygons, needed);
   ci.validate_mask |= validate::render_level;
-}
-
-// The same for a reason that seldom changes with the state that it depends on: until it does, begins stay cheap.
-inline void require_if_changed(ctx_info& ci, render_level level, reason_bits reason, bool needed) {
-  if (((ci.polygons().dc_reasons & reason.polygons) != 0) != needed) require(ci, level, reason, needed);
 }
 
 // A begin loads the registers of a primitive only when the mode changes, so evaluators keep those of the loaded one

@@ -76,10 +76,9 @@ void load_raster_op(gl_context* gl) {
   ctx_info& ci = context_of(gl);
   ci.shadow_regs.raster_op = raster_op_image(gl);
   if (ci.sov_state.on) {
-    // An operation that reads the frame buffer could produce the transparent index.
     const u32 op = logic_op_in_force(gl);
-    const bool reads = op != GL_CLEAR && op != GL_COPY && op != GL_COPY_INVERTED && op != GL_SET;
-    require_if_changed(ci, render_level::software, in_every_class(reason::overlay_logic_op), reads);
+    const bool reads_frame_buffer = op != GL_CLEAR && op != GL_COPY && op != GL_COPY_INVERTED && op != GL_SET;
+    set_overlay_reason(ci, reason::overlay_logic_op, reads_frame_buffer);
   }
   fifo_of(gl).write(reg::raster_op, ci.shadow_regs.raster_op);
 }

@@ -84,9 +84,7 @@ void tka_hxr_eval_shade_model(gl_context* gl) {
   ci.modes[GL_POINTS].shade_bits = shade_mode::smooth;
   if (flat) ci.modes[GL_POLYGON].shade_bits |= shade_mode::first_vertex_color;
 
-  // Interpolation could produce the transparent index.
-  require_if_changed(ci, render_level::software, in_every_class(reason::overlay_smooth_shading),
-                     !flat && ci.sov_state.on);
+  set_overlay_reason(ci, reason::overlay_smooth_shading, !flat && ci.sov_state.on);
   ci.dc_dirty |= dc_change::shade_model;
   if (ci.primitive_loaded()) fifo_of(gl).write(reg::shade_mode, ci.cur_mode().shade_bits);
 }

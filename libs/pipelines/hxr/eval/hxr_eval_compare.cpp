@@ -5,7 +5,6 @@
 #include "eval/attributes.h"
 #include "eval/common.h"
 #include "eval/fragment.h"
-#include "eval/rasterization.h"
 #include "window/buffer_select.h"
 
 namespace hxr {
@@ -143,8 +142,6 @@ void tka_hxr_eval_depth_test(gl_context* gl) {
   tka_hxr_eval_depth_func(gl);
   tka_hxr_eval_buffers(gl);
   context_of(gl).depth_test_on = true;
-  // Only under this option does the depth test bear on who draws big points.
-  if (device_of(gl).compliant_big_points) tka_hxr_eval_point_shape(gl);
 }
 
 void tka_hxr_eval_occlusion_test(gl_context* gl) {

@@ -67,8 +67,19 @@ void eval_scene_ambient(gl_context* gl) {
 void eval_separate_specular(gl_context* gl) {
   const auto& enables = gl->tex_enables;
   const bool textured = enables.texture_1d != 0 || enables.texture_2d != 0 || enables.texture_3d != 0;
-  require_if_changed(context_of(gl), render_level::software, {.polygons = polygon_reason::texture_separate_specular},
-                     textured && gl->lighting_enabled != 0 && gl->color_control == GL_SEPARATE_SPECULAR_COLOR);
+  require(context_of(gl), render_level::software, {.polygons = polygon_reason::texture_separate_specular},
+          textured && gl->lighting_enabled != 0 && gl->color_control == GL_SEPARATE_SPECULAR_COLOR);
+}
+
+void eval_viewer(gl_context* gl) {
+  ctx_info& ci = context_of(gl);
+  const u32 infinite = gl->local_viewer == 0 ? 1 : 0;
+  // The engine must not light for the new kind of viewer with the old one's eye vector.
+  if (ci.light_info.infinite_viewer != infinite) ci.validate_mask |= validate::view;
+  ci.light_info.infinite_viewer = infinite;
+  send_param(gl, geparam_id::infinite_viewer, infinite);
+  tka_hxr_eval_lighting_enable(gl);
+  ci.view_dirty |= view_part::eye_vector_fit | view_part::eye;
 }
 
 bool on_fp_path(const gl_context* gl) {
@@ -190,7 +201,7 @@ void tka_hxr_eval_lighting_enable(gl_context* gl) {
   const bool on = gl->lighting_enabled != 0;
   if (is_rgba(gl)) {
     eval_separate_specular(gl);
-    ci.validate_mask |= validate::lights | validate::render_level | validate::x_source;
+    ci.validate_mask |= validate::lights | validate::x_source;
   } else {
     require(ci, render_level::rasterizer, in_every_class(reason::index_lighting), on);
   }
@@ -255,29 +266,20 @@ void tka_hxr_eval_light_params(gl_context* gl, u32 light, u32 name) {
 }
 
 void tka_hxr_eval_light_model(gl_context* gl, u32 name) {
-  ctx_info& ci = context_of(gl);
-  light_info_rec& info = ci.light_info;
-
+  light_info_rec& info = context_of(gl).light_info;
   switch (name) {
     case GL_LIGHT_MODEL_AMBIENT:
       eval_scene_ambient(gl);
       break;
     case GL_LIGHT_MODEL_LOCAL_VIEWER:
-      info.infinite_viewer = gl->local_viewer == 0 ? 1 : 0;
-      send_param(gl, geparam_id::infinite_viewer, info.infinite_viewer);
-      tka_hxr_eval_lighting_enable(gl);
-      ci.view_dirty |= view_part::eye_vector_fit | view_part::eye;
-      ci.validate_mask |= validate::view;
+      eval_viewer(gl);
       break;
     case GL_LIGHT_MODEL_TWO_SIDE:
       info.two_side_words.fill(gl->two_side != 0 ? 1 : 0);
       send_param(gl, geparam_id::two_side, info.two_side_words[0]);
       send_param(gl, geparam_id::two_side2, info.two_side_words[1]);
       break;
-    case GL_LIGHT_MODEL_COLOR_CONTROL:
-      if (is_rgba(gl)) eval_separate_specular(gl);
-      break;
-    default:
+    default:  // the colour control waits for the next evaluation of the lighting enable or of the texture
       break;
   }
 }
@@ -308,8 +310,8 @@ void follow_inverse_failure(gl_context* gl) {
   u32& mode = ci.light_info.lighting_mode;
   set_bits(mode, lighting_mode::fcore, mode != lighting_mode::off && needs_fcore(gl));
   send_param(gl, geparam_id::lighting_mode, mode);
-  // That one bit is not the whole change when normals are normalised, or on the floating-point path.
-  if (mode != lighting_mode_of(gl)) ci.validate_mask |= validate::lights;
+  // Taking that bit away does not bring normalisation back, and the floating-point path needs it.
+  if (!needs_fcore(gl) && mode != lighting_mode_of(gl)) ci.validate_mask |= validate::lights;
 }
 
 }  // namespace hxr

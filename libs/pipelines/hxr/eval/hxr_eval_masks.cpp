@@ -19,10 +19,7 @@ void tka_hxr_eval_index_mask(gl_context* gl) {
   const bool shares_plane_with_wid = window_of(gl).wid_kind == wid_kind::high_bits;
   ci.shadow_regs.plane_mask = pack_index(gl->index_writemask);
   ci.shadow_regs.index_mask = gl->index_writemask & (shares_plane_with_wid ? index_mask::below_wid : index_mask::all);
-
-  // A partial write could leave the transparent index behind.
-  require_if_changed(ci, render_level::software, in_every_class(reason::overlay_index_mask),
-                     ci.sov_state.on && gl->index_writemask != index_mask::all);
+  set_overlay_reason(ci, reason::overlay_index_mask, ci.sov_state.on && gl->index_writemask != index_mask::all);
 
   reservation out = fifo_of(gl).reserve(2);
   out.store(reg::plane_mask, ci.shadow_regs.plane_mask);

@@ -115,8 +115,7 @@ void tka_hxr_eval_polygon_mode(gl_context* gl) {
 
 void tka_hxr_eval_surf_2pass(gl_context* gl) {
   // The engine has one mode for both faces, and is given the front's.
-  const bool back_is_drawn = (cull_code_of(gl) & cull::back) == 0;
-  const bool two_passes = back_is_drawn && gl->polygon_mode_front != gl->polygon_mode_back;
+  const bool two_passes = gl->polygon_mode_front != gl->polygon_mode_back && cull_code_of(gl) != cull::back;
   for (prim_mode_info& mode : context_of(gl).polygon_modes()) mode.special_path = two_passes;
 }
 
