@@ -4,7 +4,7 @@
 #include "bench/harness.h"
 #include "device/fields.h"
 #include "device/layout.h"
-#include "pixel/row_kernels.h"
+#include "hxr/host_imaging.h"
 
 namespace hxr::bench {
 namespace {
@@ -38,14 +38,6 @@ struct image_rig : plain_memory_rig {
   std::vector<u8> image = std::vector<u8>(usize{side} * row_bytes, 0x5a);
 };
 
-void compare_kernel(benchmark::State& state, const char* name, s32 pixel_bytes) {
-  image_rig rig;
-  auto* kernel = reinterpret_cast<rectangle_copy*>(rig.host->exported(name));
-  compare(
-      state, [&] { kernel(rig.screen_row(side - 1), -pitch, row_bytes, side, rig.image.data(), side * pixel_bytes); },
-      [&] { rig.copy_to_screen(); });
-}
-
 void compare_draw(benchmark::State& state, u32 format) {
   image_rig rig;
   compare(
@@ -55,8 +47,17 @@ void compare_draw(benchmark::State& state, u32 format) {
 
 }  // namespace
 
-HXR_BENCH(swap_rows) { compare_kernel(state, "qm_gswap_m2f", 4); }
-HXR_BENCH(widen_rows) { compare_kernel(state, "qm_gswap_3_4", 3); }
+HXR_BENCH(swap_rows) {
+  image_rig rig;
+  auto* swap = reinterpret_cast<rectangle_copy*>(rig.host->exported("qm_gswap_m2f"));
+  compare(
+      state, [&] { swap(rig.screen_row(side - 1), -pitch, row_bytes, side, rig.image.data(), row_bytes); },
+      [&] { rig.copy_to_screen(); });
+}
+
+// The library does not export qm_gswap_3_4, but a GL_RGB image in an uncovered window is one call of it.
+HXR_BENCH(widen_rows) { compare_draw(state, GL_RGB); }
+
 HXR_BENCH(draw_rgba) { compare_draw(state, GL_RGBA); }
 HXR_BENCH(draw_bgr) { compare_draw(state, GL_BGR); }
 

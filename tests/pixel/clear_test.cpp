@@ -41,6 +41,7 @@ TEST_F(clear, sets_up_once_and_restores_even_with_nothing_visible) {
 TEST_F(clear, uses_pages_only_when_no_part_of_a_word_is_to_be_kept) {
   enum engine { block, fast, page };
   const rig_options separate_wids{.window = {.adjust_device_info = [](auto& info) { info.wid_kind = 1; }}};
+  const auto draw_stencil = [] { glDrawPixels(1, 1, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, bytes{5}.data()); };
   const struct {
     const char* name;
     rig_options options;
@@ -54,6 +55,7 @@ TEST_F(clear, uses_pages_only_when_no_part_of_a_word_is_to_be_kept) {
       {"separate window IDs", separate_wids, [] {}, color, page, 0x402005aa},
       {"depth, stencil unused", {}, [] {}, depth, page, 0x80000a55},
       {"depth, stencil in use", {}, [] { glEnable(GL_STENCIL_TEST); }, depth, fast, 0x80000955},
+      {"depth, after a stencil image", {}, draw_stencil, depth, fast, 0x80000955},
       {"stencil, depth in use", {}, [] { glEnable(GL_DEPTH_TEST); }, stencil, fast, 0x80000655},
       {"masked stencil", {}, [] { glStencilMask(3); }, depth | stencil, fast, 0x80000b55},
       {"masked colour", {}, [] { glColorMask(1, 0, 1, 1); }, color, fast, 0x4000057f},

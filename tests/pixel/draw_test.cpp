@@ -77,6 +77,27 @@ TEST_F(draw_pixels, colours_lie_at_the_raster_depth_and_depths_carry_the_raster_
   EXPECT_EQ(depth_stencil_at(0, 0), 0x17fc0000U);
 }
 
+TEST_F(draw_pixels, depth_and_stencil_images_choose_their_planes) {
+  const auto set_up_for = [&](u32 format) {
+    settle();
+    gl->dp_procs.raster_begin(gl, raster_op_code::draw, format, ubyte);
+    forget_all();
+    gl->dp_procs.draw_pixels(gl, 1, 1, format, ubyte, bytes{1}.data(), 0);
+    const stores sent = take_stores(device());
+    gl->dp_procs.raster_end(gl, raster_op_code::draw);
+    return sent;
+  };
+  const auto stencil_set_up = [](u32 fbc) {
+    return stores{reserve(2), {CONST_Z, 0}, {PPC, 0xc2}} +
+           stores{reserve(3), {PPC, 0x20}, {FBCMP, 0x80808080}, {FBC, fbc}} + stores{reserve(1), {STCNTL, 0x33300000}};
+  };
+  EXPECT_EQ(set_up_for(GL_DEPTH_COMPONENT),
+            (stores{reserve(2), {PPC, 0x82}, reserve(1), {FBC, 0x100}, reserve(1), {STCNTL, 0x11100000}}));
+  EXPECT_EQ(set_up_for(GL_STENCIL_INDEX), stencil_set_up(0x80000755));
+  glEnable(GL_STENCIL_TEST);
+  EXPECT_EQ(set_up_for(GL_STENCIL_INDEX), stencil_set_up(0x455));
+}
+
 TEST_F(draw_pixels, a_stencil_image_is_written_under_its_mask_whatever_is_being_tested) {
   for (const u32 test : {GL_DITHER, GL_STENCIL_TEST, GL_ALPHA_TEST, GL_DEPTH_TEST}) {
     start();

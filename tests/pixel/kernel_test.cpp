@@ -26,7 +26,7 @@ TEST(row_kernels, vector_forms_give_the_bytes_of_the_plain_ones_at_any_length_an
   }
 }
 
-TEST(row_kernels, the_exported_ones_follow_the_rectangle_contract) {
+TEST(row_kernels, the_swaps_follow_the_rectangle_contract) {
   const bytes from{0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88};
   for (rectangle_copy* swap : {qm_gswap_m2f, qm_gswap_f2m}) {
     bytes to(9, 0xee);

@@ -91,7 +91,7 @@ void set_up_registers(gl_context* gl, u32 format) {
   reservation out = queue.reserve(2);
   if (format == GL_DEPTH_COMPONENT) {
     out.store(reg::PPC, sources | ppc::z_channel_source::variable);
-    out.store(reg::FBC, fbc::y_channel::off);
+    queue.write(reg::FBC, fbc::y_channel::off);
     write_stencil_control(gl, stcntl::keep_all);
     return;
   }
@@ -107,8 +107,8 @@ struct piece_rows {
   s32 columns, rows;
 
   void convert(const row_kernel& kernel) const { convert_rows(kernel, to, from, columns, rows); }
-  void copy(s32 pixel_bytes) const {
-    qm_gcopy_m2f(to.first, to.stride, columns * pixel_bytes, rows, from.first, from.stride);
+  void copy(rectangle_copy* mover, s32 pixel_bytes = fb_pixel_view.pixel_bytes) const {
+    mover(to.first, to.stride, columns * pixel_bytes, rows, from.first, from.stride);
   }
 };
 
@@ -134,16 +134,16 @@ void write_depths(const piece_rows& piece, u32 color) {
 }
 
 void write_piece(const gl_context* gl, const host_image& image, const piece_rows& piece) {
-  if (gl->rgba_mode == 0) return piece.copy(1);
+  if (gl->rgba_mode == 0) return piece.copy(qm_gcopy_m2f, 1);
   switch (image.format) {
     case GL_RGBA:
-      return piece.convert(kernel::reverse);
+      return piece.copy(qm_gswap_m2f);
     case GL_ABGR_EXT:
-      return piece.copy(fb_pixel_view.pixel_bytes);
+      return piece.copy(qm_gcopy_m2f);
     case GL_BGRA:
       return piece.convert(kernel::from_bgra);
     case GL_RGB:
-      return piece.convert(kernel::from_rgb);
+      return piece.copy(qm_gswap_3_4);
     case GL_BGR:
       return piece.convert(kernel::from_bgr);
     case GL_RED:

@@ -46,9 +46,10 @@ void move_row(u8* to, usize to_bytes, const u8* from, usize from_bytes, Move mov
 
 void convert_rows(const row_kernel& kernel, rows_of<u8> to, rows_of<const u8> from, s32 columns, s32 rows);
 
-// These three reverse the bytes of each 32-bit pixel, or widen GL_RGB; `row_bytes` counts the destination's.
+// These two reverse the bytes of each 32-bit pixel.
 HXR_EXPORT rectangle_copy qm_gswap_m2f;
 HXR_EXPORT rectangle_copy qm_gswap_f2m;
-HXR_EXPORT rectangle_copy qm_gswap_3_4;
+// Widens GL_RGB, with an alpha of 255; `row_bytes` counts the destination's.
+rectangle_copy qm_gswap_3_4;
 
 }  // namespace hxr
