@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "pixel/operations.h"
 #include "pixel/raster_state.h"
 
@@ -6,8 +8,6 @@ namespace {
 
 constexpr s32 word_bits = 32;
 constexpr s32 word_bytes = 4;
-constexpr s32 start_entries = 3;
-constexpr s32 burst_rows = 32;  // in one reservation
 
 constexpr isize row_bytes_of(s32 width) { return (isize{width} + 7) >> 3; }
 
@@ -19,34 +19,30 @@ u32 data_word(const u8* bytes, isize count) {
   return word;
 }
 
+// Each row needs one entry. Those that the estimate covers are reserved together, which spares a test for each and
+// leaves the device to be asked at the same rows.
 template <isize RowBytes>
-void send_rows(reservation& out, const u8* row, s32 rows) {
+[[gnu::always_inline]] inline void send_rows(fifo queue, const u8* row, s32 rows) {
+  while (rows > 0) {
+    const s32 burst = std::clamp(queue.free_count() - fifo::margin, 1, rows);
+    reservation out = queue.reserve(burst);
 #pragma GCC unroll 4
-  for (isize i = 0; i < rows; ++i) out.store(reg::bitmap_data, data_word(row + i * RowBytes, RowBytes));
+    for (s32 i = 0; i < burst; ++i, row += RowBytes) out.store(reg::bitmap_data, data_word(row, RowBytes));
+    rows -= burst;
+  }
 }
 
-// At most `burst_rows` rows of one word each. The engine steps from row to row by itself.
-[[gnu::always_inline]] inline void send_burst(reservation& out, const u8* row, isize row_bytes, s32 rows) {
-  if (row_bytes == 1) return send_rows<1>(out, row, rows);
-  if (row_bytes == 2) return send_rows<2>(out, row, rows);
-  if (row_bytes == 3) return send_rows<3>(out, row, rows);
-  send_rows<word_bytes>(out, row, rows);
-}
-
-void start_rows(reservation& out, s32 x, s32 y, s32 columns) {
-  out.store(reg::bitmap_origin, bitmap::point(x, y));
+// Rows of one word each. The engine steps from row to row by itself.
+[[gnu::always_inline]] inline void send_narrow(fifo queue, u32 origin, s32 columns, s32 rows, const u8* bottom_row,
+                                               isize row_bytes) {
+  reservation out = queue.reserve(3);
+  out.store(reg::bitmap_origin, origin);
   out.store(reg::bitmap_count, columns);
   out.store(reg::bitmap_step, bitmap::row_up);
-}
-
-void send_narrow(fifo queue, const clip_rect& piece, const u8* bottom_row, isize row_bytes) {
-  reservation start = queue.reserve(start_entries);
-  start_rows(start, piece.x0, piece.y1, width_of(piece));
-  for (s32 row = 0; row < height_of(piece); row += burst_rows) {
-    const s32 rows = std::min(height_of(piece) - row, burst_rows);
-    reservation out = queue.reserve(rows);
-    send_burst(out, bottom_row + row * row_bytes, row_bytes, rows);
-  }
+  if (row_bytes == 1) return send_rows<1>(queue, bottom_row, rows);
+  if (row_bytes == 2) return send_rows<2>(queue, bottom_row, rows);
+  if (row_bytes == 3) return send_rows<3>(queue, bottom_row, rows);
+  send_rows<word_bytes>(queue, bottom_row, rows);
 }
 
 // `count` pixels from bit `first_bit` of the first byte: the rest of that byte, whole words, and a tail.
@@ -98,36 +94,34 @@ struct listed_bitmap {
     const u8* bottom_row = bits.rows + (where.bottom - piece.y1) * row_bytes;
     const isize skipped = piece.x0 - where.left;
     if (row_bytes <= word_bytes && skipped == 0) {
-      send_narrow(queue, piece, bottom_row, row_bytes);
+      send_narrow(queue, bitmap::point(piece.x0, piece.y1), width_of(piece), height_of(piece), bottom_row, row_bytes);
     } else {
       send_wide(queue, piece, bottom_row, row_bytes, skipped);
     }
   });
 }
 
-// Text is mostly small bitmaps in a window that nothing covers, and those need no clipping and only one reservation.
+// Text is mostly small bitmaps in a window that nothing covers, and those need no clipping.
 class glyph_sender {
  public:
-  explicit glyph_sender(gl_context* gl) : queue_(fifo_of(gl)), origin_(place(window_of(gl).win_rect, 0, 0, 0, 0)) {
+  explicit glyph_sender(gl_context* gl) : origin_(place(window_of(gl).win_rect, 0, 0, 0, 0)) {
     if (gl->clip_list_ptr->count == 1) open_ = intersection(gl->clip_list_ptr->rects[0], whole_screen);
   }
 
   // False when the bitmap is not one of those.
-  bool send(const listed_bitmap& bits) {
-    if (bits.width < 1 || bits.width > word_bits || bits.height < 1 || bits.height > burst_rows) return false;
+  bool send(fifo queue, const listed_bitmap& bits) const {
+    if (bits.width < 1 || bits.width > word_bits || bits.height < 1) return false;
     const s64 left = origin_.left + bits.x;
     const s64 bottom = origin_.bottom - bits.y;
     if (left < open_.x0 || left + bits.width - 1 > open_.x1 || bottom > open_.y1 || bottom - bits.height + 1 < open_.y0)
       return false;
 
-    reservation out = queue_.reserve(start_entries + bits.height);
-    start_rows(out, static_cast<s32>(left), static_cast<s32>(bottom), bits.width);
-    send_burst(out, bits.rows, row_bytes_of(bits.width), bits.height);
+    send_narrow(queue, bitmap::point(static_cast<s32>(left), static_cast<s32>(bottom)), bits.width, bits.height,
+                bits.rows, row_bytes_of(bits.width));
     return true;
   }
 
  private:
-  fifo queue_;
   placement origin_;
   clip_rect open_ = empty_rect;
 };
@@ -149,13 +143,14 @@ void tka_jvr_bitmaps(gl_context* gl, s32 count, const s32* width, const s32* hei
   if (!draws_color(context_of(gl))) return;
   load_bitmap_constants(gl);
 
-  glyph_sender glyphs(gl);
+  const glyph_sender glyphs(gl);
+  fifo_run queue(fifo_of(gl));
   f32 x = gl->raster_pos[0];
   f32 y = gl->raster_pos[1];
   for (s32 i = 0; i < count; x += xmove[i], y += ymove[i], ++i) {
     const listed_bitmap bits{pixel_at(x - raster_offset - xorig[i]), pixel_at(y - raster_offset - yorig[i]), width[i],
                              height[i], data[i]};
-    if (!glyphs.send(bits)) send_clipped(gl, bits);
+    if (!glyphs.send(queue, bits)) queue.step_aside([&] { send_clipped(gl, bits); });
   }
 }
 
