@@ -19,14 +19,9 @@ struct fill_geometry {
   s32 x_alignment() const { return block_pixels / 4; }
 };
 
-constexpr fill_geometry page_fill_std{192, 4, 32, 5120, 16, 80, 1};
-constexpr fill_geometry page_fill_stereo{128, 2, 32, 2560, 8, 80, 1};
-constexpr fill_geometry page_fill_hires{320, 4, 64, 10240, 16, 160, 8};
-
-const fill_geometry& geometry_of(const dp_info& dp) {
-  if (dp.fb_hires != 0) return page_fill_hires;
-  return dp.fb_stereo ? page_fill_stereo : page_fill_std;
-}
+constexpr fill_geometry std_geometry{192, 4, 32, 5120, 16, 80, 1};
+constexpr fill_geometry stereo_geometry{128, 2, 32, 2560, 8, 80, 1};
+constexpr fill_geometry hires_geometry{320, 4, 64, 10240, 16, 160, 8};
 
 constexpr s32 round_down(s32 value, s32 unit) { return value / unit * unit; }
 constexpr s32 round_up(s32 value, s32 unit) { return round_down(value + unit - 1, unit); }
@@ -131,6 +126,21 @@ class filler {
   const fill_geometry& geometry_;
 };
 
+void page_fill_std(fifo queue, const screen_box& box) { filler(queue, std_geometry).page_fill(box); }
+void page_fill_stereo(fifo queue, const screen_box& box) { filler(queue, stereo_geometry).page_fill(box); }
+void page_fill_hires(fifo queue, const screen_box& box) { filler(queue, hires_geometry).page_fill(box); }
+
+struct configuration {
+  const fill_geometry& geometry;
+  void (*page_fill)(fifo queue, const screen_box& box);
+};
+
+configuration configuration_of(const dp_info& dp) {
+  if (dp.fb_hires != 0) return {hires_geometry, page_fill_hires};
+  if (dp.fb_stereo) return {stereo_geometry, page_fill_stereo};
+  return {std_geometry, page_fill_std};
+}
+
 bool has_page_fill(const dp_info& dp) {
   return (dp.attribute(device_attribute::features_word) & device_attribute::no_page_fill) == 0;
 }
@@ -142,13 +152,13 @@ void hxr_fast_fill(fill_mode mode, fifo queue, const dp_info& dp, const clip_rec
   if (is_empty(visible)) return;
   const screen_box box{visible.x0, visible.y0, width_of(visible), height_of(visible)};
 
-  filler engine(queue, geometry_of(dp));
+  const configuration board = configuration_of(dp);
   if (mode == fill_mode::block) {
-    engine.block_fill(box);
+    filler(queue, board.geometry).block_fill(box);
   } else if (mode == fill_mode::page && has_page_fill(dp)) {
-    engine.page_fill(box);
+    board.page_fill(queue, box);
   } else {
-    engine.fast_fill(box);
+    filler(queue, board.geometry).fast_fill(box);
   }
 }
 
