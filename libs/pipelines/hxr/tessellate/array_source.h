@@ -25,9 +25,6 @@ class array_source {
   array_source(const gl_context* gl, const vertex_array_state& state, s32 first, s32 count);
   array_source(const gl_context* gl, const vertex_array_state& state, s32 count, u32 index_type, const void* indices);
 
-  bool has_color() const { return arrays_.color.enabled; }
-  bool has_normal() const { return arrays_.normal.enabled; }
-
   template <class Assembler>
   void feed(Assembler& out) const {
     // Without codes a triangle list is drawn as separate triangles, as it is untextured, and is not measured.

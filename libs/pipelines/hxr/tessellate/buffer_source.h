@@ -31,8 +31,6 @@ class buffer_source {
 
   const void* first() const { return first_; }
   std::span<const s32> lengths() const { return lengths_; }
-  bool has_color() const { return (gl_.buffer_element_mask & element_mask::color) != 0; }
-  bool has_normal() const { return (gl_.buffer_element_mask & element_mask::normal) != 0; }
   tex_coord_sources coordinates() const { return {gl_, (gl_.buffer_element_mask & element_mask::texcoord) != 0}; }
 
   template <class Assembler>
@@ -58,8 +56,9 @@ class buffer_source {
 
   // `given` has the bits of the elements that came before a buffer's first vertex.
   void note_inherited(u64 given, inherited_values& inherited) const {
-    if (has_color() && (given & element_mask::color) == 0) inherited.color = std::to_array(gl_.current_color);
-    if (has_normal() && (given & element_mask::normal) == 0) inherited.normal = std::to_array(gl_.current_normal);
+    const auto lacks = [&](u64 kind) { return (gl_.buffer_element_mask & kind) != 0 && (given & kind) == 0; };
+    if (lacks(element_mask::color)) inherited.color = std::to_array(gl_.current_color);
+    if (lacks(element_mask::normal)) inherited.normal = std::to_array(gl_.current_normal);
     if (context_of(&gl_).drawing(triangle_list_mode) && (given & element_bits(ELEM_REPLACEMENT_CODE)) == 0)
       inherited.replacement_code = gl_.current_replacement_code;
   }

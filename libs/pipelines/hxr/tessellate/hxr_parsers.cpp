@@ -14,7 +14,8 @@ namespace {
 // The bound texture, with the device set up to draw it. Null when there is nothing to draw with.
 tex_private* begin_batch(gl_context* gl) {
   ctx_info& ci = context_of(gl);
-  if (!ci.primitive_loaded() || ci.cur_prim_seq == nullptr) return nullptr;  // only polygons are textured
+  // Only filled polygons are textured, and only they have a sequence table and a tessellator.
+  if (!ci.primitive_loaded() || ci.cur_prim_seq == nullptr || ci.tess_funcs == nullptr) return nullptr;
   tex_private* tex = bound_texture(gl);
   if (tex == nullptr || !make_resident(gl, *tex)) return nullptr;
 
@@ -29,7 +30,7 @@ void end_batch(gl_context* gl) {
   ctx_info& ci = context_of(gl);
   const prim_mode_info& mode = ci.cur_mode();
   fifo_of(gl).write(reg::prim_attr, mode.class_ptr->attr_word | mode.attr_or);
-  ci.last_buffer_format = no_format;
+  ci.forget_buffer_format();
   ci.arrays_changed = true;
 }
 
@@ -43,10 +44,9 @@ void run_batch(gl_context* gl, Estimate estimate, Draw draw) {
 }
 
 // Cuts and flushes a batch, and returns it if that could be done in one go. `feed` gives the assembler its vertices.
-template <class Source, class Feed>
-std::optional<tile_vertices> cut_and_draw(gl_context* gl, const tex_private& tex, u32 level, const Source& source,
-                                          Feed feed) {
-  const tess_func_set& funcs = *tess_funcs_for(source.has_color(), source.has_normal());
+template <class Feed>
+std::optional<tile_vertices> cut_and_draw(gl_context* gl, const tex_private& tex, u32 level, Feed feed) {
+  const tess_func_set& funcs = *context_of(gl).tess_funcs;
   tile_caches caches(gl, tex, level, funcs.fco_words);
   cutting_stage stage(*gl, tex, funcs, caches);
   assembler triangles(context_of(gl), stage);
@@ -67,7 +67,7 @@ void draw_buffers(gl_context* gl, const tex_private& tex, u32 level, const buffe
   }
 
   inherited_values inherited;
-  const auto cut = cut_and_draw(gl, tex, level, source, [&](auto& triangles) { inherited = source.feed(triangles); });
+  const auto cut = cut_and_draw(gl, tex, level, [&](auto& triangles) { inherited = source.feed(triangles); });
   if (record != nullptr && cut) record->keep(*cut, inherited);
 }
 
@@ -85,7 +85,7 @@ template <class Estimate>
 void array_batch(gl_context* gl, const array_source& source, Estimate estimate) {
   context_of(gl).tess.tex_begin_flag = true;
   run_batch(gl, estimate, [&](const tex_private& tex, u32 level) {
-    cut_and_draw(gl, tex, level, source, [&](auto& triangles) { source.feed(triangles); });
+    cut_and_draw(gl, tex, level, [&](auto& triangles) { source.feed(triangles); });
   });
 }
 
