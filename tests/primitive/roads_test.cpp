@@ -156,7 +156,7 @@ TEST_F(roads, give_the_engine_the_same_primitives_in_any_order) {
     if (step % 3 == 0) mode = pick % std::size(primitives);
     if (step % 3 == 1) form = pick % std::size(layouts);
     if (step % 3 == 2) way = pick % std::size(all);
-    (this->*all[way])(mode, layouts[form]);
+    std::invoke(all[way], this, mode, layouts[form]);
     ASSERT_EQ(take_drawn(layouts[form]), expected[mode][form])
         << "step " << step << ": mode " << mode << ", layout " << form << ", road " << way;
   }
