@@ -110,7 +110,7 @@ void read_normal(const vertex_record& vertex, f32 (&normal)[3]) {
   for (usize i = 0; i < 3; ++i) normal[i] = static_cast<f32>(static_cast<s16>(vertex.normal[i])) * (1.0F / 16383);
   const f32 squared = normal[0] * normal[0] + normal[1] * normal[1] + normal[2] * normal[2];
   if (squared <= 0) return;
-  const auto scale = static_cast<f32>(1.0 / std::sqrt(f64{squared}));
+  const auto scale = static_cast<f32>(1.0 / std::sqrt(static_cast<f64>(squared)));
   for (f32& component : normal) component *= scale;
 }
 
