@@ -1,12 +1,14 @@
 # Each target installs the Debian packages that it lacks, builds what it needs under build/, and runs.
 BASE := g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev libpng-dev
 RELEASE := build/release
+FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= $(shell nproc)
 
 # $(call build,preset,further packages,targets)
 build = @tools/need $(BASE) $(2) && cmake --preset $(1) --log-level=WARNING >/dev/null && cmake --build build/$(1) --target $(3)
 check = ctest --test-dir build/$(1) --output-on-failure --parallel $(shell nproc)
 
-.PHONY: build test demo bench sanitize lint clean
+.PHONY: build test demo bench sanitize fuzz lint clean
 
 build:
 	$(call build,release,,hxr hxr_sim hxr_host)
@@ -26,6 +28,10 @@ bench:
 sanitize:
 	$(call build,sanitize,,all)
 	$(call check,sanitize)
+
+fuzz:
+	$(call build,fuzz,clang libclang-rt-dev llvm,fuzzer)
+	tools/fuzz $(FUZZ_SECONDS) $(FUZZ_JOBS)
 
 lint:
 	@tools/need g++ clang-format clang-tidy
