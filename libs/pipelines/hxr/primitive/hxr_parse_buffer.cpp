@@ -14,7 +14,7 @@ namespace {
 
 // Shows `visit` the items of the buffer, and complains of the one that ends the walk by being unknown or refused.
 template <class Visit>
-[[gnu::always_inline]] inline void parse(gl_context* gl, const char* prefix, std::span<const u8> bytes, Visit visit) {
+void parse(gl_context* gl, const char* prefix, std::span<const u8> bytes, Visit visit) {
   if (const std::optional<u32> refused = walk_buffer(gl->buffer_format, bytes, visit))
     std::fprintf(stderr, "%sdata type %d not implemented yet\n", prefix, static_cast<s32>(*refused));
 }

@@ -62,7 +62,7 @@ inline std::span<const u8> buffer_bytes(const void* buffer, s64 nbytes) {
 namespace detail {
 
 template <element_code Code, class Visit>
-[[gnu::always_inline]] inline walk take_item(const u8*& at, const u8* end, Visit& visit) {
+walk take_item(const u8*& at, const u8* end, Visit& visit) {
   if (static_cast<usize>(end - at) < buffer_item<Code>::bytes) return walk::stop;
   const buffer_item<Code> item{at};
   at += buffer_item<Code>::bytes;
@@ -70,7 +70,7 @@ template <element_code Code, class Visit>
 }
 
 template <class Visit>
-[[gnu::always_inline]] inline walk take_element(u32 code, const u8*& at, const u8* end, Visit& visit) {
+walk take_element(u32 code, const u8*& at, const u8* end, Visit& visit) {
   // The commonest kinds come before the jump table, which costs more than their stores.
   if (code == ELEM_VERTEX3F) [[likely]]
     return take_item<ELEM_VERTEX3F>(at, end, visit);
@@ -99,7 +99,7 @@ template <class Visit>
 }
 
 template <class Visit>
-[[gnu::always_inline]] inline std::optional<u32> walk_tagged(const u8* at, const u8* end, Visit& visit) {
+std::optional<u32> walk_tagged(const u8* at, const u8* end, Visit& visit) {
   while (static_cast<usize>(end - at) >= sizeof(u32)) {
     const u32 tag = load_native<u32>(at);
     at += sizeof tag;
@@ -111,7 +111,7 @@ template <class Visit>
 }
 
 template <class Visit>
-[[gnu::always_inline]] inline std::optional<u32> walk_packed(u64 format, const u8* at, const u8* end, Visit& visit) {
+std::optional<u32> walk_packed(u64 format, const u8* at, const u8* end, Visit& visit) {
   std::array<u8, sizeof format> codes{};
   usize count = 0;
   for (const u8 code : std::bit_cast<decltype(codes)>(big_endian(format)))
@@ -129,8 +129,9 @@ template <class Visit>
 
 // Shows `visit` each whole item of a buffer in order, until it answers walk::stop or the bytes run out. When an item is
 // unknown or the visitor refuses it, the walk ends and its tag, or its element code in a packed buffer, is returned.
+// A caller in a hurry is [[gnu::flatten]]. Nothing here is always_inline, at which GCC would stop flattening.
 template <class Visit>
-[[gnu::always_inline]] inline std::optional<u32> walk_buffer(u64 format, std::span<const u8> bytes, Visit visit) {
+std::optional<u32> walk_buffer(u64 format, std::span<const u8> bytes, Visit visit) {
   const u8* end = bytes.data() + bytes.size();
   return format == 0 ? detail::walk_tagged(bytes.data(), end, visit)
                      : detail::walk_packed(format, bytes.data(), end, visit);
