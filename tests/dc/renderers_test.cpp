@@ -94,6 +94,8 @@ TEST_F(dc_renderers, a_triangle_list_follows_its_codes) {
       {tka_jvr_triangle_list_if_zyx, {{1, opens}, {3, 0}}, "[10] R0 [7] O1 c2 O2 [4] c3 M3", {1, 1, 1, 2}},
       {tka_jvr_triangle_list_if_zyx, {{2, opens}, {1, 0}}, "[10] R0 O1 [4] c2 O2", {1, 1, 1}},
       {tka_jvr_triangle_list_if_zyx, {{1, opens | goes_on}, {3, opens}}, "[10] R0 [10] R1 O2 c3 O3", {1, 3, 3, 3}},
+      // Even an empty start discards what was owed.
+      {tka_jvr_triangle_list_if_zyx, {{1, opens}, {0, opens}, {2, 0}}, "[10] R0 [10] R1 O2", {1, 1, 1}},
   });
 }
 

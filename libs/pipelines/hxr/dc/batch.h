@@ -87,7 +87,7 @@ void for_each_batch(const call& c, Draw draw) {
     if ((flags & buf_flag::start) == 0) flags |= deferred;
     const batch vertices(first, cstride, count, flags);
     const bool waits = vertices.starts() && vertices.empty();
-    deferred = waits && vertices.continued() ? flags & opening : 0;
+    deferred = waits ? flags & opening : 0;
     if (!waits) draw(vertices);
   });
 }
