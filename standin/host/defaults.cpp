@@ -5,7 +5,6 @@
 namespace hxr::standin {
 namespace {
 
-constexpr u32 all_index_planes = 0xff;
 constexpr u32 texture_levels = 13;
 
 void set_vertex_defaults(host_context& gl) {

@@ -11,8 +11,14 @@
 namespace hxr::standin {
 namespace {
 
+// An emulated overlay must never be given the index that stands for "transparent".
+u32 visible_index(const host_context& gl, u8 index) {
+  const xnp_device_info& planes = gl.window().system.device_info;
+  return gl.window().emulates_overlay() && index == planes.sov_transparent ? planes.sov_substitute : index;
+}
+
 u32 color_word(const host_context& gl, vec4 color) {
-  if (!gl.rgba_mode) return pack_index(to_u32(color.x + 0.5));
+  if (!gl.rgba_mode) return pack_index(visible_index(gl, static_cast<u8>(to_u32(color.x + 0.5))));
   const auto byte = [&](f64 component) { return std::min(to_u32(component * gl.color_scale * 256), 255U); };
   return pack_bytes(byte(color.x), byte(color.y), byte(color.z), byte(color.w));
 }

@@ -2,10 +2,17 @@
 
 #include "standin/faults.h"
 #include "standin/host/context.h"
+#include "standin/host/defaults.h"
 #include "standin/host/shapes.h"
 
 namespace hxr::standin {
 namespace {
+
+// Whether the device alters an index on its way into the frame buffer, where it could become the transparent one.
+bool device_alters_indices(const host_context& gl) {
+  const bool logic_op = gl.logic_op_enabled || (gl.blend_enabled && gl.blend_equation == GL_LOGIC_OP);
+  return (logic_op && gl.logic_op_mode != GL_COPY) || gl.index_writemask != all_index_planes;
+}
 
 // What the state asks of the host that this one cannot do, or null.
 const char* unserved_request(host_context& gl, u32 mode, render_level level) {
@@ -16,6 +23,9 @@ const char* unserved_request(host_context& gl, u32 mode, render_level level) {
   if (!gl.rgba_mode && (gl.lighting_enabled || gl.fog_enabled)) return "lighting and fog of colour indices";
   if (level == render_level::rasterizer) return nullptr;
 
+  if (gl.window().emulates_overlay() && device_alters_indices(gl)) {
+    return "logic operations and index masks in an emulated overlay";
+  }
   if (gl.blend_enabled && (gl.settings(class_code).stages & swp_stage::blend) != 0) return "blending";
   const auto& [constant, linear, quadratic] = gl.point_attenuation;
   if (class_code == render_class::points && (constant != 1 || linear != 0 || quadratic != 0)) return "attenuation";

@@ -16,6 +16,8 @@ class host_window : public gl_drawable {
   static host_window& of(gl_drawable* drawable) { return *static_cast<host_window*>(drawable); }
 
   void set_visible(const std::vector<window_rect>& rects) { system.set_visible(rects); }
+  bool emulates_overlay() const { return system.device_info.transparency == xnp_transparency::emulated_overlay; }
+
   void swap_buffers();
   bool is_rgba() const { return planes == window_planes::true_color; }
 

@@ -1,7 +1,7 @@
 // The three render levels draw the same picture from the same calls.
 #include <functional>
 
-#include "tests/support/fixture.h"
+#include "tests/pixel/pixel_rig.h"
 
 namespace hxr::test {
 namespace {
@@ -127,6 +127,27 @@ TEST_P(render_levels, agree_with_the_geometry_engine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(scenes, render_levels, testing::ValuesIn(scenes), testing::PrintToStringParamName());
+
+using software_level = pixel_test;
+
+TEST_F(software_level, keeps_the_transparent_index_out_of_an_emulated_overlay) {
+  start(emulated_overlay());
+  // The index rises by one every 16 pixels.
+  const auto draw_ramp = [] {
+    glBegin(GL_QUADS);
+    for (const auto& [x, y] : {std::pair{-1.0F, -1.0F}, {1.0F, -1.0F}, {1.0F, 1.0F}, {-1.0F, 1.0F}}) {
+      glIndexf(8 + 8 * x);
+      glVertex2f(x, y);
+    }
+    glEnd();
+  };
+  draw_ramp();
+  EXPECT_THAT((std::array{x_plane_at(96, 9), x_plane_at(112, 9), x_plane_at(128, 9)}), testing::ElementsAre(6, 200, 8));
+
+  glIndexMask(7);
+  draw_ramp();
+  EXPECT_EQ(take_faults(), 1U) << "the host cannot know what the masked write leaves";
+}
 
 }  // namespace
 }  // namespace hxr::test
