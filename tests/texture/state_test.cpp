@@ -122,6 +122,13 @@ TEST_F(texture_evaluation, the_depth_constant_is_the_near_distance_within_limits
     evaluate();
     EXPECT_EQ(word_of(ci->depth_const), bits);
   }
+
+  // A change of the projection alone goes by the quotient, even when that is infinite.
+  glLoadMatrixf(std::array<f32, 16>{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -2, -1, 0, 0, -12, 0}.data());
+  settle(GL_TRIANGLES);
+  glLoadMatrixf(std::array<f32, 16>{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, -1, 0, 0, -1, 0}.data());
+  settle(GL_TRIANGLES);
+  EXPECT_EQ(word_of(ci->depth_const), 0x322bcc77U);
 }
 
 TEST_F(texture_evaluation, parameters_keep_the_filter_word_and_their_reasons) {

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "eval/attributes.h"
+#include "eval/common.h"
 #include "eval/texture_state.h"
 #include "hxr/host_calls.h"
 #include "state/threads.h"
@@ -20,7 +21,7 @@ constexpr u32 detailed_reasons = polygon_reason::texture_immediate | polygon_rea
 constexpr s32 default_max_level = 1000;
 constexpr f32 default_max_lod = 1000;
 constexpr f64 negligible_lod_bias = 0.01;
-constexpr f32 least_depth_const = 1e-8F;
+constexpr f32 least_depth_const = 1e-8F, greatest_depth_const = 1;
 
 // The rasterizer cannot texture, so what the geometry engine cannot do is the software's.
 void reject_polygons(ctx_info& ci, u32 reasons, bool rejected) {
@@ -92,6 +93,16 @@ bool switch_texturing(ctx_info& ci, bool on) {
   ci.last_buffer_format = no_format;
   ci.arrays_changed = true;
   return true;
+}
+
+void eval_depth_const(gl_context* gl) {
+  ctx_info& ci = context_of(gl);
+  const f32* projection = host_derived(tkaDrdEcToCcXform, gl);
+  if (projection[10] == 1) {
+    ci.depth_const = greatest_depth_const;  // the near plane counts as infinitely far
+  } else {
+    set_depth_const(ci, projection);
+  }
 }
 
 void eval_enables(gl_context* gl) {
@@ -185,12 +196,9 @@ void tka_hxr_tex_gen(gl_context* gl, u32, u32 unit) {
   ci.validate_mask |= validate::render_level;
 }
 
-void eval_depth_const(gl_context* gl) {
-  const f32* m = nullptr;
-  u32 kind = 0;
-  tkaDrdEcToCcXform(gl, &m, &kind);
-  const f32 near_distance = m[10] == 1 ? std::numeric_limits<f32>::max() : m[14] / (m[10] - 1);
-  context_of(gl).depth_const = near_distance < 0 ? least_depth_const : std::min(near_distance, 1.0F);
+void set_depth_const(ctx_info& ci, const f32* projection) {
+  const f32 near_distance = projection[14] / (projection[10] - 1);
+  ci.depth_const = near_distance < 0 ? least_depth_const : std::min(near_distance, greatest_depth_const);
 }
 
 void eval_immediate_texture(gl_context* gl) {

@@ -127,7 +127,7 @@ void tka_hxr_eval_projection(gl_context* gl) {
   ctx_info& ci = context_of(gl);
   ci.view_info.persp_flag = tkaDrdIsOrtho(gl) == 0 ? 1 : 0;
   send_param(gl, geparam_id::perspective, ci.view_info.persp_flag);
-  if (ci.polygons().class_flags.has(class_flag::textured)) eval_depth_const(gl);
+  if (ci.polygons().class_flags.has(class_flag::textured)) set_depth_const(ci, host_derived(tkaDrdEcToCcXform, gl));
 }
 
 void tka_hxr_eval_normal_mat(gl_context* gl) {

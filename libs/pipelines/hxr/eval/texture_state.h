@@ -13,8 +13,8 @@ void tka_hxr_tex_gen(gl_context* gl, u32 coordinate_name, u32 unit);
 void tka_hxr_tex_env(gl_context* gl, u32 name, u32 unit);
 void tka_hxr_eval_tex_color_table(gl_context* gl, u32 unit);
 
-// Sets `depth_const` from the projection: the distance of the near plane, up to 1.
-void eval_depth_const(gl_context* gl);
+// Sets `depth_const` from a projection matrix: the distance of the near plane, up to 1.
+void set_depth_const(ctx_info& ci, const f32* projection);
 
 // Decides anew whether a textured polygon is in immediate mode, which is the host's to draw. While texturing is on.
 void eval_immediate_texture(gl_context* gl);
