@@ -169,8 +169,10 @@ TEST_F(tiles, a_tiled_and_an_untiled_load_give_the_same_block) {
   set_border_color({1, 0.5F, 0.25F, 0.75F});
   for (const auto& [format, texel_bytes, sent] :
        {std::tuple{GL_INTENSITY, 1U, 300U}, {GL_LUMINANCE_ALPHA, 2U, 600U}, {GL_RGBA, 4U, 1200U}}) {
-    for (const auto& [s, t, border] :
-         {std::tuple{GL_REPEAT, GL_CLAMP, 0}, {GL_CLAMP, GL_REPEAT, 0}, {GL_CLAMP, GL_CLAMP, 1}}) {
+    for (const auto& [s, t, border] : {std::tuple{GL_REPEAT, GL_CLAMP, 0},
+                                       {GL_CLAMP, GL_REPEAT, 0},
+                                       {GL_REPEAT, GL_REPEAT, 0},
+                                       {GL_CLAMP, GL_CLAMP, 1}}) {
       set_wrap(s, t);
       define_mipmaps(format, 64, 32, border);
       std::vector<bytes> blocks;
@@ -241,6 +243,12 @@ TEST_F(tiles, an_untiled_load_never_reads_an_image_as_another) {
 
   define_single(GL_LUMINANCE, 32, 32);
   EXPECT_EQ(loaded(begin_batch(), 3), bytes{});
+
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  begin_batch();
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_DECAL);
+  define_single(GL_LUMINANCE, 32, 32);
+  EXPECT_EQ(loaded(begin_batch(), 3).size(), 300U) << "codes of the same format stay";
 }
 
 }  // namespace

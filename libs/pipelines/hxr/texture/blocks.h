@@ -1,15 +1,11 @@
-// Which texels of a level make up the square block of one tile. Tile trees and untiled loads both gather theirs here.
+// Which texels of a level make up one square block of a tile tree.
 #pragma once
 
 #include <cstring>
 
-#include "device/bytes.h"
-#include "texture/records.h"
+#include "texture/formats.h"
 
 namespace hxr {
-
-// A block has one more row and column than its tile, so that the device can filter up to the tile's far edges.
-inline constexpr u32 tile_block_side = tile_size + 1;
 
 // One direction of a level's image.
 struct texel_axis {
@@ -40,13 +36,11 @@ struct block_source {
 template <usize TexelBytes, u32 Side>
 u8* gather_block(u8* to, const block_source source, u32 tile_x, u32 tile_y) {
   constexpr u32 last = Side - 1;
-  std::array<u8, sizeof(u32)> fill_word;
-  store_big_endian(fill_word.data(), source.fill_texel);
-  const u8* fill = fill_word.data() + sizeof(u32) - TexelBytes;
+  const std::array fill = texel_bytes_of<TexelBytes>(source.fill_texel);
 
   const auto column = [&](u32 c) { return source.across.select(tile_x, Side, c); };
   const auto put = [&](const u8* row, u32 x) {
-    std::memcpy(to, x == texel_axis::fill ? fill : row + x * TexelBytes, TexelBytes);
+    std::memcpy(to, x == texel_axis::fill ? fill.data() : row + x * TexelBytes, TexelBytes);
     to += TexelBytes;
   };
 

@@ -21,6 +21,14 @@ struct texel_format {
   void (*convert)(u8* to, const u8* from, usize texels);
 };
 
+// A texel as it lies in memory, most significant byte first.
+template <usize Bytes>
+constexpr std::array<u8, Bytes> texel_bytes_of(u32 texel) {
+  std::array<u8, Bytes> bytes{};
+  for (usize i = 0; i < Bytes; ++i) bytes[i] = static_cast<u8>(texel >> 8 * (Bytes - 1 - i));
+  return bytes;
+}
+
 // What the device keeps a texture of this internal format as; null for a format that it does not know.
 const texel_format* format_for(u32 internal_format);
 // The same for an image, which may have asked for a format that only its base format explains.

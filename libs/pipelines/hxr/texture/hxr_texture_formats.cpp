@@ -109,8 +109,8 @@ const texel_format* format_for(const gl_tex_image& image) {
 }
 
 void tka_hxr_fill_texture_setup(tex_private& tex, const texel_format& format) {
-  // Not every header renews the codes, and those of an earlier image would misread this one.
-  tex.tile_format = tex.notile_format = tex.notile_burst_texels = 0;
+  // Not every header renews the codes, and those of another format would misread this image.
+  if (tex.tile_format != format.tile_format) tex.tile_format = tex.notile_format = tex.notile_burst_texels = 0;
   tex.tex_format = format.tex_format;
   tex.texel_class = format.texel_class;
   if (tex.level_images[0].border == 0) tex.fill_texel = format.pack(tex.border_color);

@@ -1,9 +1,8 @@
 #include "device/numbers.h"
 #include "device/stream.h"
-#include "state/threads.h"
-#include "texture/blocks.h"
 #include "texture/loads.h"
 #include "texture/tiles.h"
+#include "texture/untiled.h"
 
 namespace hxr {
 namespace {
@@ -17,57 +16,6 @@ constexpr u32 load_format(u32 texel, u32 burst_texels, u32 into) {
 // Every lane carries texels, and the fifteenth ends the burst.
 constexpr u32 texel_lanes = fco::texels * 0x01010101;
 constexpr std::array<u32, fco::words> texel_input{texel_lanes, texel_lanes, texel_lanes, texel_lanes | fco::emit << 8};
-
-void send_texels(fifo queue, const u8* bursts, usize bytes) {
-  {
-    reservation out = queue.reserve(6);
-    out.store(high_twin(reg::load_mode), load_mode::texels);
-    out.store(high_twin(reg::load_address), 0U);
-    out.store_each(high_twin(reg::fco), texel_input);
-  }
-  stream_copy(queue, bursts, bytes);
-  reservation out = queue.reserve(4);
-  out.store(high_twin(reg::load_mode), load_mode::vertices);
-  out.store(high_twin(reg::ge_data), load_control::end_of_load);
-  out.store(high_twin(reg::ge_data_end), 0U);
-}
-
-// The host's base image, whose texels go to the device as they are.
-block_source untiled_source(const tex_private& tex, usize texel_bytes) {
-  const tex_level& base = tex.level_images[0];
-  const auto edge = [](u32 wrap) { return wrap == GL_REPEAT ? GL_REPEAT : GL_CLAMP; };
-  return {tex.tex_object->images[0].texels,
-          {base.stored_width, base.width, base.border, 0, edge(tex.wrap_s)},
-          {base.stored_height, base.height, base.border, 0, edge(tex.wrap_t)},
-          texel_bytes == sizeof(u32) ? tex.border_color : tex.fill_texel};
-}
-
-template <usize TexelBytes>
-void write_untiled_block(gl_context* gl, const tex_private& tex, u32 tile) {
-  constexpr usize bursts = (mipmap_level[0] * TexelBytes + burst_bytes - 1) / burst_bytes;
-  alignas(bus::block_bytes) std::array<u8, bursts * burst_bytes> block;
-  u8* end = block.data();
-  {
-    // Another thread may have replaced the image since the batch began. Its remaining tiles are then blank.
-    const host_lock lock(&tex.tex_object->mutex);
-    if (knows_base_image(tex)) {
-      end = gather_block<TexelBytes, tile_block_side>(end, untiled_source(tex, TexelBytes), tile % tex.tiles_across,
-                                                      tile / tex.tiles_across);
-    }
-  }
-  std::fill(end, block.data() + block.size(), u8{0});
-  send_texels(fifo_of(gl), block.data(), block.size());
-}
-
-constexpr auto write_texture_tree_notiles_8to8 = write_untiled_block<1>;
-constexpr auto write_texture_tree_notiles_16to16 = write_untiled_block<2>;
-constexpr auto write_texture_tree_notiles_32to32 = write_untiled_block<4>;
-
-void write_texture_tree_notiles(gl_context* gl, const tex_private& tex, u32 tile) {
-  if (tex.notile_burst_texels == burst_bytes) write_texture_tree_notiles_8to8(gl, tex, tile);
-  if (tex.notile_burst_texels == burst_bytes / 2) write_texture_tree_notiles_16to16(gl, tex, tile);
-  if (tex.notile_burst_texels == burst_bytes / 4) write_texture_tree_notiles_32to32(gl, tex, tile);
-}
 
 constexpr u32 table_entries = std::tuple_size_v<color_table>;
 constexpr u32 table_burst_entries = 31;
@@ -92,12 +40,26 @@ void output_level_words(gl_context* gl, const tex_private& tex, u32 level) {
   out.store(high_twin(reg::load_control), load_control::tile | (tiles.words_per_burst + 1));
 }
 
+void send_tile_texels(fifo queue, const u8* bursts, usize bytes) {
+  {
+    reservation out = queue.reserve(6);
+    out.store(high_twin(reg::load_mode), load_mode::texels);
+    out.store(high_twin(reg::load_address), 0U);
+    out.store_each(high_twin(reg::fco), texel_input);
+  }
+  stream_copy(queue, bursts, bytes);
+  reservation out = queue.reserve(4);
+  out.store(high_twin(reg::load_mode), load_mode::vertices);
+  out.store(high_twin(reg::ge_data), load_control::end_of_load);
+  out.store(high_twin(reg::ge_data_end), 0U);
+}
+
 void load_tile(gl_context* gl, const tex_private& tex, u32 level, u32 tile) {
   const tile_level& tiles = tex.tile_levels[level];
   if (tile >= tiles.tile_count) return;
   if (tex.tile_mode == tiling::untiled) return write_texture_tree_notiles(gl, tex, tile);
-  send_texels(fifo_of(gl), &tiles.tile_buffer[usize{tile} * tiles.tree_bytes],
-              usize{tiles.bursts_per_tile} * burst_bytes);
+  send_tile_texels(fifo_of(gl), &tiles.tile_buffer[usize{tile} * tiles.tree_bytes],
+                   usize{tiles.bursts_per_tile} * burst_bytes);
 }
 
 void tka_hxr_write_texture_clut(gl_context* gl, s32 entries, const u32* table) {

@@ -17,8 +17,6 @@ constexpr u32 tree_texels(usize levels) {
   return std::accumulate(mipmap_level.begin(), mipmap_level.begin() + std::min(levels, max_tree_levels), 0U);
 }
 
-constexpr u32 divide_up(u32 n, u32 unit) { return (n + unit - 1) / unit; }
-
 bool out_of_memory() {
   std::fputs("create_tiles: Unable to allocate memory for texture tiles\n", stderr);
   return false;
