@@ -10,10 +10,9 @@ namespace {
 template <dc_renderer dc_output_table::*Slot>
 void in_every_pass(const dc::call& c) {
   const ctx_info& ci = context_of(c.gl);
-  for (u32 pass = 0; pass < ci.vclip_count; ++pass) {
-    tka_hxr_set_vclip_params(c.gl, &ci.vclip_records[pass]);
+  for_each_clip_pass(c.gl, [&] {
     (ci.dc_saved_table->*Slot)(c.gl, c.batches, c.counts, c.vertices, c.colors, c.cstride, c.flags, c.buffer);
-  }
+  });
 }
 
 }  // namespace
