@@ -1,6 +1,7 @@
 // The vertices of the application's arrays, for an assembler.
 #pragma once
 
+#include <optional>
 #include <span>
 
 #include "tessellate/source_vertex.h"
@@ -13,6 +14,7 @@ struct element_block {
   static constexpr s32 capacity = 48;  // whole triangles
 
   usize count;
+  std::optional<s64> first;  // of consecutive elements, which need no `numbers`
   std::array<s64, capacity> numbers;
   std::array<source_vertex, capacity> vertices;
   bool coded;

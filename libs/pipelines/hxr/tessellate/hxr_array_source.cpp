@@ -1,5 +1,4 @@
 #include <cmath>
-#include <numeric>
 
 #include "tessellate/array_source.h"
 
@@ -40,8 +39,13 @@ components<f32, 4> color_of(const components<T, N>& given, f32 global_alpha) {
 template <class Array, class Use>
 bool read_each(const Array& array, const element_block& block, Use use) {
   return array.with_layout([&](auto elements) {
+    const usize count = block.count;
+    if (const std::optional<s64> first = block.first) {
 #pragma GCC unroll 2
-    for (usize i = 0, count = block.count; i < count; ++i) use(i, elements[block.numbers[i]]);
+      for (usize i = 0; i < count; ++i) use(i, elements[*first + static_cast<s64>(i)]);
+    } else {
+      for (usize i = 0; i < count; ++i) use(i, elements[block.numbers[i]]);
+    }
   });
 }
 
@@ -69,7 +73,7 @@ array_source::array_source(const gl_context* gl, const vertex_array_state& state
 bool array_source::read_geometry(s32 done, element_block& block) const {
   block.count = static_cast<usize>(std::min(count_ - done, element_block::capacity));
   if (indices_ == nullptr) {
-    std::iota(block.numbers.begin(), block.numbers.end(), s64{first_} + done);
+    block.first = s64{first_} + done;
   } else {
     with_indices(index_type_, indices_, [&block, done](auto numbers) {
       for (usize i = 0; i < block.count; ++i) block.numbers[i] = numbers[done + static_cast<s32>(i)];
@@ -84,7 +88,11 @@ bool array_source::read_geometry(s32 done, element_block& block) const {
     const auto [s, t] = as_floats<2>(given);
     sources.map({s, t, 0, 1}, block.vertices[i]);
   };
-  if (!read_each(arrays_.texcoord, block, map))
+  const auto transform = [&block, sources = sources_](usize i, auto given) {
+    const auto [s, t] = as_floats<2>(given);
+    block.vertices[i].st = sources.transformed({s, t, 0, 1});
+  };
+  if (!(sources_.data_only() ? read_each(arrays_.texcoord, block, transform) : read_each(arrays_.texcoord, block, map)))
     for (usize i = 0; i < block.count; ++i) map(i, components<f32, 2>{});
 
   block.coded = read_each(arrays_.replacement_code, block, [&](usize i, auto code) { block.codes[i] = code[0]; });

@@ -36,8 +36,11 @@ class tex_coord_sources {
     const bool uses_data = s_.from == origin::data || t_.from == origin::data;
     const coordinates all{s_.value(data[0], position), t_.value(data[1], position), uses_data ? data[2] : 0,
                           uses_data ? data[3] : 1};
-    vertex.st = {s_.transformed(all), t_.transformed(all)};
+    vertex.st = transformed(all);
   }
+
+  // Through the texture matrix, which is all that data_only() coordinates need.
+  std::array<f32, 2> transformed(const coordinates& all) const { return {s_.transformed(all), t_.transformed(all)}; }
 
  private:
   enum class origin { data, object_linear, current };
