@@ -239,6 +239,20 @@ TEST_F(batch, draws_each_of_several_buffers_as_a_primitive_under_one_tile_load) 
   EXPECT_EQ(draw_parts(GL_QUADS, {7, 4}), (std::vector<corners>{{1, 2, 3}, {1, 3, 4}, {8, 9, 10}, {8, 10, 11}}));
 }
 
+TEST_F(batch, carries_texture_coordinates_into_the_next_buffer_but_not_the_colour) {
+  glColor3f(0.5F, 0, 0);
+  const word_list corners_only = join({vertex_item(1), vertex_item(2), vertex_item(3)});
+  const word_list first = join({color_item(1), texcoord_item(at_unit(64), at_unit(32)), corners_only});
+  const host_buffer both{GL_TRIANGLES, 0, with_color | with_texcoord | with_position, join({first, corners_only})};
+  const s32 lengths[] = {s32(4 * first.size()), s32(4 * corners_only.size())};
+  forget(device());
+  bracket(gl, both, nullptr,
+          [&] { gl->dp_procs.process_multi_vertex_list(gl, 2, lengths, 0, both.data.data(), nullptr); });
+  const std::vector<engine_vertex> sent = take_vertices(device());
+  EXPECT_THAT(reds(sent), ElementsAre(1, 1, 1, 0.5F, 0.5F, 0.5F));
+  EXPECT_EQ(sent.at(3).texture, (std::array{0.25F, 0.125F}));
+}
+
 TEST_F(batch, drops_only_the_triangles_whose_coordinates_are_not_finite_or_span_too_many_tiles) {
   const f32 s = 0.1F;
   for (const f32 wild : {std::numeric_limits<f32>::quiet_NaN(), -std::numeric_limits<f32>::infinity(), 1e30F, 257.0F}) {

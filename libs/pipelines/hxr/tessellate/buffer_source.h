@@ -36,10 +36,12 @@ class buffer_source {
   template <class Assembler>
   inherited_values feed(Assembler& out) const {
     inherited_values inherited;
+    std::optional<tex_coord_sources::coordinates> texcoord;
     const u8* next = first_;
     for (const s32 length : lengths_) {
       if (out.satisfied()) break;
-      feed_one(buffer_bytes(next, length), out, inherited);
+      if constexpr (!Assembler::draws) texcoord.reset();
+      feed_one(buffer_bytes(next, length), out, texcoord, inherited);
       next += std::abs(s64{length});
     }
     return inherited;
@@ -63,16 +65,16 @@ class buffer_source {
       inherited.replacement_code = gl_.current_replacement_code;
   }
 
-  // An attribute holds until the next of its kind.
+  // An attribute holds until the next of its kind. Only texture coordinates outlast their buffer, and only for drawing.
   template <class Assembler>
-  void feed_one(std::span<const u8> bytes, Assembler& out, inherited_values& inherited) const {
+  void feed_one(std::span<const u8> bytes, Assembler& out, std::optional<tex_coord_sources::coordinates>& texcoord,
+                inherited_values& inherited) const {
     const tex_coord_sources sources = coordinates();
     const bool takes_codes = !Assembler::draws || !draws_strip_runs(gl_);
     source_vertex vertex{};
     vertex.attributes.color = std::to_array(gl_.current_color);
     vertex.attributes.normal = std::to_array(gl_.current_normal);
     vertex.st = out.origin();
-    tex_coord_sources::coordinates texcoord{0, 0, 0, 1};
     u64 given = 0;
     bool started = false;
 
@@ -82,7 +84,8 @@ class buffer_source {
       if constexpr (Item::is_position) {
         if (!std::exchange(started, true)) note_inherited(given, inherited);
         vertex.attributes.position = as_floats<3>(item.values());
-        if ((given & element_mask::texcoord) != 0 || !sources.data_only()) sources.map(texcoord, vertex);
+        if (texcoord || !sources.data_only())
+          sources.map(texcoord.value_or(tex_coord_sources::coordinates{0, 0, 0, 1}), vertex);
         out.add(vertex);
         return out.satisfied() ? walk::stop : walk::next;
       } else if constexpr (Item::is_texcoord) {
