@@ -39,7 +39,7 @@ struct cutting : pipeline_test {
       p[i] = {{{f32(i == 1), f32(i == 2), 0}, {}, {f32(u), f32(v), 0}}, f32(u), f32(v), u, v};
     }
     const tess_func_set& funcs = *tess_funcs_for(false, true);
-    tile_caches caches(gl, tex, level, funcs.fco_words);
+    tile_caches caches(gl, tex, level, funcs.flush);
     funcs.tessellate_tri(p[0], p[1], p[2], reversed, caches);
 
     std::vector<cut_piece> pieces;

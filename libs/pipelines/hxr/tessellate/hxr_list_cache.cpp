@@ -49,7 +49,7 @@ void tex_parse_state::validate(const gl_context& gl, const cache_key& wanted) {
 void tex_parse_state::keep(const tile_vertices& cut, const inherited_values& taken) {
   owned<tile_list> kept = make_owned<tile_list>();
   if (kept == nullptr || !copy_into(kept->tiles, cut.tiles) || !copy_into(kept->words, cut.words)) return;
-  kept->vertices = {cut.start_level, cut.fco_words, kept->tiles, kept->words};
+  kept->vertices = {cut.start_level, kept->tiles, kept->words};
   kept->next_list = std::move(level_sets);
   level_sets = std::move(kept);
   inherited = taken;

@@ -30,8 +30,7 @@ void end_batch(gl_context* gl) {
   ctx_info& ci = context_of(gl);
   const prim_mode_info& mode = ci.cur_mode();
   fifo_of(gl).write(reg::prim_attr, mode.class_ptr->attr_word | mode.attr_or);
-  ci.forget_buffer_format();
-  ci.arrays_changed = true;
+  ci.forget_parsers();
 }
 
 // The sequence of every batch. `estimate` finds its start level, and `draw` draws it from there.
@@ -47,23 +46,23 @@ void run_batch(gl_context* gl, Estimate estimate, Draw draw) {
 template <class Feed>
 std::optional<tile_vertices> cut_and_draw(gl_context* gl, const tex_private& tex, u32 level, Feed feed) {
   const tess_func_set& funcs = *context_of(gl).tess_funcs;
-  tile_caches caches(gl, tex, level, funcs.fco_words);
+  tile_caches caches(gl, tex, level, funcs.flush);
   cutting_stage stage(*gl, tex, funcs, caches);
   assembler triangles(context_of(gl), stage);
   feed(triangles);
 
   const tile_vertices cut = caches.take();
-  output_tri_cache(gl, tex, cut);
+  funcs.flush(gl, tex, cut);
   return caches.holds_whole_batch() && !caches.failed() ? std::optional(cut) : std::nullopt;
 }
 
 // A display list replays what it has kept, or else keeps what is cut now.
 void draw_buffers(gl_context* gl, const tex_private& tex, u32 level, const buffer_source& source, list_rec* list) {
-  const host_lock replaying(list != nullptr ? &list->list_mutex : nullptr);
   tex_parse_state* record = list != nullptr ? record_of(*gl, *list) : nullptr;
   if (record != nullptr) {
     record->validate(*gl, cache_key(*gl, tex, source));
-    if (const tile_vertices* kept = is_lod(level, record->level_sets.get())) return output_tri_cache(gl, tex, *kept);
+    if (const tile_vertices* kept = is_lod(level, record->level_sets.get()))
+      return context_of(gl).tess_funcs->flush(gl, tex, *kept);
   }
 
   inherited_values inherited;
@@ -75,6 +74,7 @@ template <class Estimate>
 void buffer_batch(gl_context* gl, const buffer_source& source, list_rec* list, Estimate estimate) {
   bool& immediate = context_of(gl).tess.tex_begin_flag;
   if (list == nullptr || gl->shared_lists == nullptr) immediate = true;
+  const host_lock replaying(immediate ? nullptr : &list->list_mutex);
   run_batch(gl, estimate, [&](const tex_private& tex, u32 level) {
     draw_buffers(gl, tex, level, source, immediate ? nullptr : list);
   });

@@ -4,7 +4,6 @@
 
 #include <optional>
 
-#include "tessellate/interpolate.h"
 #include "tessellate/parsers.h"
 #include "tessellate/tessellate.h"
 
@@ -12,6 +11,10 @@ namespace hxr {
 namespace {
 
 using replacement = vertex_header::replacement;
+
+// Filled in below for each variant. They are constants, so a call through a slot is a direct one.
+template <class Variant>
+constexpr tess_func_set funcs{};
 
 struct sorted_triangle {
   const tess_vertex* bottom;
@@ -175,9 +178,9 @@ class cutter {
     const edge left_edge = edge_at(false, v);
     const edge right_edge = edge_at(true, v);
     const s32 left_u = eval_u(v, left_edge);
-    tka_hxr_eval_point<Variant>(left_u, v, left_edge, left);
+    funcs<Variant>.eval_point(left_u, v, left_edge, left);
     // Rounding must not make the sides of a sliver change places.
-    tka_hxr_eval_point<Variant>(std::max(left_u, eval_u(v, right_edge)), v, right_edge, right);
+    funcs<Variant>.eval_point(std::max(left_u, eval_u(v, right_edge)), v, right_edge, right);
   }
 
   // One side of the row above the line `v`.
@@ -190,15 +193,15 @@ class cutter {
     return {from, nullptr, to, straight, straight};
   }
 
-  [[gnu::noinline]] void make_point(const tess_chain::stretch& at, tess_vertex& point) {
-    if (!at.inside) return tka_hxr_eval_point_u<Variant>(at.u, at.along, point);
+  [[gnu::noinline, gnu::flatten]] void make_point(const tess_chain::stretch& at, tess_vertex& point) {
+    if (!at.inside) return funcs<Variant>.eval_point_u(at.u, at.along, point);
 
     if (!has_planes_.has_value())
-      has_planes_ = tka_hxr_coefficients<Variant>(*given_[0], *given_[1], *given_[2], planes_);
+      has_planes_ = funcs<Variant>.coefficients(*given_[0], *given_[1], *given_[2], planes_);
     if (*has_planes_)
-      tka_hxr_eval_row_point<Variant>(at.u, at.along.va->iv, planes_, point);
+      funcs<Variant>.eval_row_point(at.u, at.along.va->iv, planes_, point);
     else
-      tka_hxr_eval_point<Variant>(at.u, at.along.va->iv, at.along, point);
+      funcs<Variant>.eval_point(at.u, at.along.va->iv, at.along, point);
   }
 
   void output_tri_row(const row_side& left, const row_side& right, s32 v) {
@@ -229,7 +232,7 @@ class cutter {
         part.add(high, backward | replacement::middle);
       }
       while (upper.continues_by(end)) part.add(high = upper.take(make), backward | replacement::middle);
-      tka_hxr_output_tri<Variant>(part.vertices(), {u, v}, caches_);
+      funcs<Variant>.output_tri(part.vertices(), {u, v}, caches_);
     }
   }
 
@@ -306,14 +309,41 @@ void tessellate_tri(tess_vertex& p0, tess_vertex& p1, tess_vertex& p2, bool reve
     tessellate_across_lines<Variant>(p0, p1, p2, reversed, caches);
 }
 
-template <bool Color, bool Normal, class Variant = variant<Color, Normal>>
-constexpr tess_func_set funcs{tessellate_tri<Variant>, tka_hxr_output_tristrip<Variant>, tile_vertex_format<Variant>};
+#define HXR_TESS_FUNCS(suffix, color, normal)                                                                \
+  bool tka_hxr_coefficients##suffix(const tess_vertex& p0, const tess_vertex& p1, const tess_vertex& p2,     \
+                                    tess_planes& planes) {                                                   \
+    return fit_planes<variant<color, normal>>(p0, p1, p2, planes);                                           \
+  }                                                                                                          \
+  void tka_hxr_eval_point##suffix(s32 iu, s32 iv, edge along, tess_vertex& out) {                            \
+    edge_point<variant<color, normal>>(iu, iv, along, out);                                                  \
+  }                                                                                                          \
+  void tka_hxr_eval_point_u##suffix(s32 iu, edge along, tess_vertex& out) {                                  \
+    edge_point_at_u<variant<color, normal>>(iu, along, out);                                                 \
+  }                                                                                                          \
+  void tka_hxr_eval_row_point##suffix(s32 iu, s32 iv, const tess_planes& planes, tess_vertex& out) {         \
+    plane_point<variant<color, normal>>(iu, iv, planes, out);                                                \
+  }                                                                                                          \
+  [[gnu::noinline]] void tka_hxr_output_tri##suffix(std::span<const piece_vertex> piece, tile_origin origin, \
+                                                    tile_caches& caches) {                                   \
+    if (piece.size() >= 3) cache_vertices<variant<color, normal>>(piece, origin, caches);                    \
+  }                                                                                                          \
+  void tka_hxr_output_tristrip##suffix(std::span<const piece_vertex> vertices, tile_origin origin,           \
+                                       tile_caches& caches) {                                                \
+    cache_vertices<variant<color, normal>>(vertices, origin, caches);                                        \
+  }                                                                                                          \
+  template <>                                                                                                \
+  constexpr tess_func_set funcs<variant<color, normal>>{                                                     \
+      tka_hxr_coefficients##suffix,           tka_hxr_eval_point##suffix, tka_hxr_eval_point_u##suffix,      \
+      tka_hxr_eval_row_point##suffix,         tka_hxr_output_tri##suffix, tka_hxr_output_tristrip##suffix,   \
+      tessellate_tri<variant<color, normal>>, output_tri##suffix##_cache};
+
+HXR_TESS_VARIANTS(HXR_TESS_FUNCS)
 
 }  // namespace
 
 const tess_func_set* tess_funcs_for(bool has_color, bool has_normal) {
-  if (has_color) return has_normal ? &funcs<true, true> : &funcs<true, false>;
-  return has_normal ? &funcs<false, true> : &funcs<false, false>;
+  if (has_color) return has_normal ? &funcs<variant<true, true>> : &funcs<variant<true, false>>;
+  return has_normal ? &funcs<variant<false, true>> : &funcs<variant<false, false>>;
 }
 
 }  // namespace hxr

@@ -1,6 +1,4 @@
-#include "device/stream.h"
 #include "tessellate/tile_caches.h"
-#include "texture/loads.h"
 
 namespace hxr {
 namespace {
@@ -11,6 +9,9 @@ inline bool hxr_buffer_alloc(buffer<T>& work, usize count) {
   constexpr usize least = 256;
   return count <= work.size() || work.grow(std::max({count, 2 * work.size(), least}));
 }
+
+// The same for the array that points to each tile's node, which needs no more than the largest texture has tiles.
+bool hxr_buffer_alloc_ptr(buffer<u32>& cache_node, usize tiles) { return cache_node.grow(tiles); }
 
 tile_axis axis_of(u32 texels, u32 base_tiles, u32 wrap, u32 mag_filter, u32 start_level) {
   const tile_grid grid{base_tile_shift + start_level};
@@ -39,30 +40,21 @@ inline u32 tile_axis::move_to(s32 line) {
   return static_cast<u32>(index);
 }
 
-void output_tri_cache(gl_context* gl, const tex_private& tex, const tile_vertices& vertices) {
-  output_level_words(gl, tex, vertices.start_level);
-  for (const tile_cache& cache : vertices.tiles) {
-    load_tile(gl, tex, vertices.start_level, cache.tile);
-    fifo_of(gl).reserve(static_cast<s32>(vertices.fco_words.size())).store_each(reg::fco, vertices.fco_words);
-    stream_copy(fifo_of(gl), &vertices.words[cache.first], cache.words * sizeof(u32));
-  }
-}
-
-tile_caches::tile_caches(gl_context* gl, const tex_private& tex, u32 start_level, std::span<const u32> fco_words)
+tile_caches::tile_caches(gl_context* gl, const tex_private& tex, u32 start_level, tile_flush* flush)
     : gl_(gl),
       tex_(tex),
       set_(context_of(gl).tess.caches),
       start_level_(start_level),
-      fco_words_(fco_words),
+      flush_(flush),
       across_(axis_of(tex.tex_width, tex.tiles_across, tex.wrap_s, tex.mag_filter, start_level)),
       down_(axis_of(tex.tex_height, tex.tiles_down, tex.wrap_t, tex.mag_filter, start_level)) {
-  failed_ = !set_.cache_node.grow(usize{tex.tiles_across} * tex.tiles_down);
+  failed_ = !hxr_buffer_alloc_ptr(set_.cache_node, usize{tex.tiles_across} * tex.tiles_down);
 }
 
 bool tile_caches::start_run(tile_origin origin, u32 words) {
   if (full()) [[unlikely]] {
     whole_ = false;
-    output_tri_cache(gl_, tex_, take());
+    flush_(gl_, tex_, take());
   }
   end_run();
   const u32 tile = down_.move_to(origin.v) * static_cast<u32>(across_.tiles) + across_.move_to(origin.u);
@@ -122,7 +114,7 @@ bool tile_caches::sort_by_tile() {
 
 tile_vertices tile_caches::take() {
   end_run();
-  tile_vertices held{.start_level = start_level_, .fco_words = fco_words_, .tiles = {}, .words = {}};
+  tile_vertices held{.start_level = start_level_, .tiles = {}, .words = {}};
   if (node_count_ > 0 && sort_by_tile()) {
     held.tiles = set_.nodes.first(node_count_);
     held.words = set_.by_tile.first(held.tiles.back().first + held.tiles.back().words);

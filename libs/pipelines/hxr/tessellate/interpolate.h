@@ -26,10 +26,10 @@ inline s32 eval_u(s32 v, edge along) {
   return nearest_unit(static_cast<f32>(difference(va->iu, vb->iu) * t + vb->iu));
 }
 
-// Whether `b` lies to the right of the line from `a` up to `c`, in a triangle small enough to be drawn.
+// Whether `b` lies to the right of the line from `a` up to `c`.
 inline bool eval_side(const tess_vertex& a, const tess_vertex& b, const tess_vertex& c) {
   if (c.iv == a.iv) return c.iu < b.iu;
-  return (s64{b.iu} - a.iu) * (s64{c.iv} - a.iv) > (s64{b.iv} - a.iv) * (s64{c.iu} - a.iu);
+  return b.iu > difference(b.iv, a.iv) * difference(c.iu, a.iu) / difference(c.iv, a.iv) + a.iu;
 }
 
 inline void place_at(s32 iu, s32 iv, tess_vertex& out) {
@@ -48,7 +48,7 @@ void interpolate(edge along, f64 t, tess_vertex& out) {
 
 // The point of an edge whose coordinates are known.
 template <class Variant>
-void tka_hxr_eval_point(s32 iu, s32 iv, edge along, tess_vertex& out) {
+void edge_point(s32 iu, s32 iv, edge along, tess_vertex& out) {
   const auto& [va, vb] = along;
   const f64 t = va->iv != vb->iv ? difference(iv, vb->iv) / difference(va->iv, vb->iv)
                                  : difference(iu, vb->iu) / difference(va->iu, vb->iu);
@@ -58,7 +58,7 @@ void tka_hxr_eval_point(s32 iu, s32 iv, edge along, tess_vertex& out) {
 
 // The point at which an edge that is not upright crosses the line `iu`.
 template <class Variant>
-void tka_hxr_eval_point_u(s32 iu, edge along, tess_vertex& out) {
+void edge_point_at_u(s32 iu, edge along, tess_vertex& out) {
   const auto& [va, vb] = along;
   const f64 t = difference(iu, vb->iu) / difference(va->iu, vb->iu);
   out.fu = static_cast<f32>(iu);
@@ -70,7 +70,7 @@ void tka_hxr_eval_point_u(s32 iu, edge along, tess_vertex& out) {
 
 // False for a triangle that has no planes: as far as single precision can tell, its coordinates lie on one line.
 template <class Variant>
-bool tka_hxr_coefficients(const tess_vertex& p0, const tess_vertex& p1, const tess_vertex& p2, tess_planes& planes) {
+bool fit_planes(const tess_vertex& p0, const tess_vertex& p1, const tess_vertex& p2, tess_planes& planes) {
   const auto du1 = static_cast<f32>(difference(p0.iu, p1.iu));
   const auto dv1 = static_cast<f32>(difference(p0.iv, p1.iv));
   const auto du2 = static_cast<f32>(difference(p0.iu, p2.iu));
@@ -91,7 +91,7 @@ bool tka_hxr_coefficients(const tess_vertex& p0, const tess_vertex& p1, const te
 }
 
 template <class Variant>
-void tka_hxr_eval_row_point(s32 iu, s32 iv, const tess_planes& planes, tess_vertex& out) {
+void plane_point(s32 iu, s32 iv, const tess_planes& planes, tess_vertex& out) {
   place_at(iu, iv, out);
   Variant::for_each([u = out.fu, v = out.fv](f32& value, f32 a, f32 b, f32 c) { value = (a * u + b * v) + c; },
                     out.attributes, planes.a, planes.b, planes.c);

@@ -69,4 +69,8 @@ struct variant {
   }
 };
 
+// Each variant: the suffix of its functions' names, whether it has a colour, and whether a normal.
+#define HXR_TESS_VARIANTS(X) \
+  X(, false, false) X(_normal, false, true) X(_color, true, false) X(_normal_color, true, true)
+
 }  // namespace hxr

@@ -11,13 +11,13 @@ namespace hxr {
 // What a flush draws.
 struct tile_vertices {
   u32 start_level = 0;
-  std::span<const u32> fco_words;  // how the device is to read `words`
   std::span<const tile_cache> tiles;
   std::span<const u32> words;
 };
 
 // Sends the level's words and then, for each tile, its texels and its vertices.
-void output_tri_cache(gl_context* gl, const tex_private& tex, const tile_vertices& vertices);
+using tile_flush = void(gl_context* gl, const tex_private& tex, const tile_vertices& vertices);
+tile_flush output_tri_cache, output_tri_normal_cache, output_tri_color_cache, output_tri_normal_color_cache;
 
 // A side of the texture, in units. One shorter than a tile is stretched over it.
 constexpr s32 extent_of(u32 texels) { return static_cast<s32>(std::max(texels, tile_size) * units_per_texel); }
@@ -61,7 +61,7 @@ class tile_caches {
  public:
   static constexpr u32 max_words = 1U << 23;
 
-  tile_caches(gl_context* gl, const tex_private& tex, u32 start_level, std::span<const u32> fco_words);
+  tile_caches(gl_context* gl, const tex_private& tex, u32 start_level, tile_flush* flush);
 
   const tile_axis& across() const { return across_; }
   const tile_axis& down() const { return down_; }
@@ -95,7 +95,7 @@ class tile_caches {
   const tex_private& tex_;
   tile_cache_set& set_;
   u32 start_level_;
-  std::span<const u32> fco_words_;
+  tile_flush* flush_;
   tile_axis across_, down_;
 
   u32 node_count_ = 0;
