@@ -126,7 +126,11 @@ TEST_F(begins, raise_a_class_for_one_primitive_that_the_engine_cannot_take) {
       glPointSize(point_size), settle();
       describe(packed(7, {}));
       const render_level raised = level;
-      bracket(kind, GL_POINTS, [&] { EXPECT_EQ(level_of(GL_POINTS), raised); });
+      bracket(kind, GL_POINTS, [&] {
+        EXPECT_EQ(level_of(GL_POINTS), raised);
+        forget_all();
+      });
+      EXPECT_EQ(take_stores(device()), (stores{reserve(2), {PPC, 0x806}, {PRIM_CODE, 0}}));
       EXPECT_EQ(level_of(GL_POINTS), render_level::engine);
 
       forget_all();

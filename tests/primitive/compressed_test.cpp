@@ -131,6 +131,13 @@ TEST_F(compressed, points_are_drawn_although_both_faces_are_culled) {
   cg_end();
 }
 
+TEST_F(compressed, a_blend_with_the_constant_alpha_finds_it_loaded) {
+  glEnable(GL_BLEND), glBlendFunc(GL_CONSTANT_ALPHA, GL_ONE), glBlendColor(0, 0, 0, 0.25F);
+  cg_begin(4);
+  EXPECT_EQ(device().value_of(reg::fg_color) >> 24, 63U);
+  cg_end();
+}
+
 TEST_F(compressed, the_version_tells_whether_the_device_decompresses) {
   EXPECT_STREQ(gl->dp_procs.cg_get_version(gl), "1.0.1");
   start({.board = {.hw_caps = 0x10000000}});

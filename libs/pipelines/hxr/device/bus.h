@@ -105,6 +105,9 @@ struct budget {
   budget(const u8* /*window*/, s32 /*entries*/) {}
 };
 
+// With GCC, volatile alone does not keep a store from being made twice. When it moves an ordinary store, such as that
+// of the FIFO's estimate, out of a loop, it repeats the loop's other stores behind it to keep their order. So this
+// must be compiled with -fno-move-loop-stores; tests/device/real_bus_test.cpp counts what the library really stores.
 template <class T>
 void store(budget& /*room*/, u8* address, T value) {
   *reinterpret_cast<volatile T*>(address) = value;

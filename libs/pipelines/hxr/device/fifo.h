@@ -99,7 +99,8 @@ class fifo {
 };
 
 // A long run of reservations, which keeps the estimate in a local variable and writes it back at its end. Until then
-// nothing may reserve through the original. It holds no pointer to that variable, so that a register can be its home.
+// nothing may reserve through the original. It hands out a fifo instead of holding one: a member that pointed to the
+// variable would keep it in memory, and every reservation would store it.
 class fifo_run {
  public:
   explicit fifo_run(const fifo& original)

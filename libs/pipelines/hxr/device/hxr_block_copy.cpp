@@ -54,7 +54,7 @@ void hxr_block_copy_prefetch(u8* window, s32* free_count, const void* source, us
   byte_run run{static_cast<const u8*>(source), bytes};
   send_alignment_word(queue, reg::stream_port, run);
 
-  // The processor fetches ahead of a sequential run by itself; asking it to as well costs a tenth of the speed.
+  // The prefetching is left to the processor, which follows a sequential run by itself: hints only slow the loop.
   while (run.left >= 3 * bus::block_bytes) queue.reserve(block_entries).store_block(run.take(bus::block_bytes));
 
   // The last two blocks go out together, behind everything before them.

@@ -22,7 +22,6 @@ void follow_parser_conditions(ctx_info& ci, u32 mode) {
   now.set(parser_condition::triangle_list, mode == triangle_list_mode);
   now.set(parser_condition::line_stipple, mode == GL_LINES && ci.line_stipple_word != 0);
   now.set(parser_condition::scaled_alpha, scales_alpha(ci));
-  now.set(parser_condition::texturing, ci.texturing_on);
   if (now.bits() == ci.parser_conditions.bits()) return;
   ci.parser_conditions = now;
   ci.forget_parsers();
@@ -140,8 +139,8 @@ void tka_hxr_begin_imm(gl_context* gl, u32 mode) {
     return tkaPuntToSwp(gl, mode);
   }
 
+  if (!is_loaded(ci, mode, render_level::engine)) gl->prim_type = tkaPrimModeToType[mode];
   prepare_engine(gl, mode);
-  gl->prim_type = tkaPrimModeToType[mode];
   if (prim_class.class_flags.any()) [[unlikely]] {
     start_host_buffering(gl, prim_class);
     close_bracket(gl);

@@ -107,14 +107,15 @@ void tka_hxr_begin_dc_buf(gl_context* gl, u32 mode) {
 
 void tka_hxr_end_dc(gl_context* gl) {
   ctx_info& ci = context_of(gl);
+  reservation out = fifo_of(gl).reserve(2);
   // A class that was raised for this one primitive comes back, so that the host calls the right begin next.
   if (ci.validate_mask.has(validate::render_level)) {
     tka_hxr_eval_render_level(gl);
     if (!ci.bp_flags.any()) stop_host_buffering(gl, *ci.cur_class);
-    fifo_of(gl).write(reg::PPC, *ci.cur_class->ppc_cur);
+    out.store(reg::PPC, *ci.cur_class->ppc_cur);
     ci.forget_buffer_format();
   }
-  fifo_of(gl).write(reg::prim_code, prim_code::restart);
+  out.store(reg::prim_code, prim_code::restart);
   close_bracket(gl);
 }
 

@@ -7,7 +7,8 @@ namespace hxr {
 namespace {
 
 // Kinds of element that the port has no lane for.
-constexpr u64 unstreamable = element_bits(ELEM_COLOR4UB, ELEM_INDEXF, ELEM_EDGE_FLAG, 46, 48, 49, 50, 51, 52, 53) |
+constexpr u64 private_to_host = element_bits(46, 48, 49, 50, 51, 52, 53);
+constexpr u64 unstreamable = element_bits(ELEM_COLOR4UB, ELEM_INDEXF, ELEM_EDGE_FLAG) | private_to_host |
                              element_mask::texcoord | element_mask::evaluator1 | element_mask::evaluator2;
 
 // The lanes of a record, from its element codes: the non-zero bytes of `format`, most significant first.
@@ -171,7 +172,7 @@ bool tka_hxr_setup_fco(gl_context* gl, u64 format, bool header_first) {
 
   load_fco(gl, lanes.words());
   ci.last_buffer_format = format;
-  ci.fco_fill_flags = lanes.unfed();
+  ci.fco_fill_flags = static_cast<fco_fill>(gl->buffer_element_mask & static_cast<u32>(fco_fill::all));
   ci.fco_record_bytes = lanes.count() * u32{sizeof(f32)};
   ci.arrays_changed = true;  // their format is gone from the registers
   return true;

@@ -65,22 +65,18 @@ void send_paired_element(gl_context* gl, const array_set& arrays, s64 i, usize n
 
 struct no_array {};
 
-// The layouts that nearly all geometry has get a loop each, with no choice left in it and one reservation a vertex.
+// The layouts that nearly all geometry has get a loop each, with no choice left in it.
 template <class Numbers, class Colors, class Normals>
-[[gnu::noinline]] void send_common_layout(gl_context* gl, Numbers numbers, s32 count, Colors colors, Normals normals,
-                                          typed_array<f32, 3> positions) {
-  constexpr bool has_colors = !std::same_as<Colors, no_array>;
-  constexpr bool has_normals = !std::same_as<Normals, no_array>;
-  constexpr s32 entries = (has_colors ? color_entries : 0) + (has_normals ? normal_entries : 0) + position_entries;
+[[gnu::noinline, gnu::flatten]] void send_common_layout(gl_context* gl, Numbers numbers, s32 count, Colors colors,
+                                                        Normals normals, typed_array<f32, 3> positions) {
   const f32 global_alpha = context_of(gl).global_alpha;
 
   fifo_run queue(fifo_of(gl));
   for (s32 n = 0; n < count; ++n) {
     const s64 i = numbers[n];
-    reservation out = queue.reserve(entries);
-    if constexpr (has_colors) store_color(out, colors[i], global_alpha);
-    if constexpr (has_normals) store_normal(out, normals[i]);
-    store_position(out, positions[i]);
+    if constexpr (!std::same_as<Colors, no_array>) send_color(queue, colors[i], global_alpha);
+    if constexpr (!std::same_as<Normals, no_array>) send_normal(queue, normals[i]);
+    send_position(queue, positions[i]);
   }
 }
 

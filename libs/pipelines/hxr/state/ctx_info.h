@@ -68,8 +68,7 @@ enum class parser_condition : u32 {
   triangle_list = 0x02,
   line_stipple = 0x04,
   scaled_alpha = 0x08,
-  texturing = 0x10,
-  all = 0x1f,
+  all = 0x0f,
 };
 // Vertex fields that a streamed format does not feed.
 enum class fco_fill : u32 { alpha = 1U << ELEM_COLOR3F, z = 1U << ELEM_VERTEX2F, all = alpha | z };
@@ -160,7 +159,7 @@ struct ctx_info {
   const prim_seq_entry* cur_prim_seq = nullptr;
   flags<bp_flag> bp_flags;
   bool cg_open = false;  // between a compressed-geometry begin that accepted and its end
-  u32 list_depth = 0;  // display lists can call display lists
+  u32 list_depth = 0;    // display lists can call display lists
 
   // Immediate mode.
   f32 global_alpha = 1;
