@@ -27,11 +27,11 @@ stores clip_registers(std::vector<u32> corners) {
 
 struct view_clipping : pipeline_test {
   stores clip_to(rects visible) {
-    const clip_list list{static_cast<s32>(visible.size()), 0, visible.data()};
-    const clip_list* hosts = std::exchange(gl->clip_list_ptr, &list);
+    shown = std::move(visible);
+    list = {static_cast<s32>(shown.size()), 0, shown.data()};
+    gl->clip_list_ptr = &list;
     forget_all();
     tka_hxr_eval_vclip(gl);
-    gl->clip_list_ptr = hosts;
     return take_stores(device());
   }
 
@@ -39,6 +39,9 @@ struct view_clipping : pipeline_test {
   static stores method(u32 ppc_bits, u32 match_ab = 0x8000) {
     return {reserve(3), {0x1000080, 0x283b0 | ppc_bits}, {0x1000097, 0x80800080 | match_ab}};
   }
+
+  rects shown;
+  clip_list list{};
 };
 
 TEST_F(view_clipping, few_rectangles_go_straight_into_the_registers) {
@@ -90,10 +93,14 @@ TEST_F(view_clipping, without_window_ids_it_takes_a_pass_for_each_five) {
   EXPECT_FALSE(ci->vclip_multipass);
   EXPECT_EQ(ci->lines().class_flags.bits(), 0U);
 
-  // More passes than there is memory for: what is drawn is still visible.
+  // More passes than there is memory for: none is lost.
   const failing_memory none;
   EXPECT_EQ(clip_to(diagonal(30)), method(0xc2000) + first);
-  EXPECT_FALSE(ci->vclip_multipass);
+  const stores second = passes[1];
+  passes.clear();
+  for_each_clip_pass(gl, [&] { passes.push_back(take_stores(device())); });
+  ASSERT_EQ(passes.size(), 6U);
+  EXPECT_EQ(passes[1], second);
 }
 
 TEST_F(view_clipping, the_next_lock_finds_a_changed_window) {

@@ -19,7 +19,7 @@ void tka_hxr_setup_fragment_ops(gl_context* gl) {
 
 void tka_hxr_set_vclip_sr_callback(gl_context* gl, u32 pass) {
   const ctx_info& ci = context_of(gl);
-  if (ci.vclip_multipass && pass < ci.vclip_count) tka_hxr_set_vclip_params(gl, &ci.vclip_records[pass]);
+  if (ci.vclip_multipass && pass < ci.vclip_count) load_clip_pass(gl, pass);
 }
 
 }  // namespace hxr

@@ -63,14 +63,17 @@ clip_method clip_by_wid(gl_context* gl, ctx_info& ci, const drawable_info& windo
   return method;
 }
 
-// Without memory for the other passes only the first is drawn, which at least stays inside the visible region.
+vclip_record record_of_pass(std::span<const clip_rect> rects, usize pass) {
+  return record_of(rects.subspan(std::min(pass * rects_per_pass, rects.size())));
+}
+
 void clip_in_passes(ctx_info& ci, std::span<const clip_rect> rects) {
   ci.vclip_image = record_of(rects);
-  const usize passes = (rects.size() + rects_per_pass - 1) / rects_per_pass;
-  if (ci.vclip_records.size() < passes && tka_hxr_buffer_alloc(ci.vclip_records, passes) == nullptr) return;
-  for (usize pass = 0; pass < passes; ++pass) ci.vclip_records[pass] = record_of(rects.subspan(pass * rects_per_pass));
-  ci.vclip_count = static_cast<u32>(passes);
+  ci.vclip_count = static_cast<u32>((rects.size() + rects_per_pass - 1) / rects_per_pass);
   ci.vclip_multipass = true;
+  if (ci.vclip_records.size() < ci.vclip_count && tka_hxr_buffer_alloc(ci.vclip_records, ci.vclip_count) == nullptr)
+    return;
+  for (u32 pass = 0; pass < ci.vclip_count; ++pass) ci.vclip_records[pass] = record_of_pass(rects, pass);
 }
 
 // Every further pass draws every primitive again, so passes come last.
@@ -112,6 +115,13 @@ void tka_hxr_set_vclip_params(gl_context* gl, const vclip_record* pass) {
   reservation out = fifo_of(gl).reserve(static_cast<s32>(pass->view.size() + pass->aux.size()));
   out.store_each(reg::view_clip, pass->view);
   out.store_each(reg::aux_clip, pass->aux);
+}
+
+// The window may never change again, so one that found no memory for its records must do without them.
+void load_clip_pass(gl_context* gl, u32 pass) {
+  const buffer<vclip_record>& kept = context_of(gl).vclip_records;
+  const vclip_record record = kept.empty() ? record_of_pass(gl->clip_list_ptr->view(), pass) : kept[pass];
+  tka_hxr_set_vclip_params(gl, &record);
 }
 
 void tka_hxr_swizzle_area_pattern(const stipple_pattern* source, stipple_pattern* rotated, u32 dx, u32 dy) {
