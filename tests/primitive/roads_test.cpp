@@ -136,6 +136,8 @@ struct roads : slot_test {
 };
 
 TEST_F(roads, give_the_engine_the_same_primitives_in_any_order) {
+  glViewport(0, 0, 4, 4);  // the pixels are of no interest, and take the model long
+
   // Of 38 vertices, by mode.
   constexpr usize primitives[] = {38, 19, 38, 37, 12, 36, 36, 9, 18, 36};
   std::vector<standin::engine_primitive> expected[std::size(primitives)][std::size(layouts)];
