@@ -35,6 +35,9 @@ constexpr F clamp_to(F x, F low, F high) {
 
 constexpr f32 clamp_unit(f32 x) { return clamp_to(x, 0.0F, 1.0F); }
 
+// For a count that comes from outside: 32 or more shifts everything out.
+constexpr u32 shift_left(u32 value, u32 count) { return count < 32 ? value << count : 0; }
+
 constexpr u32 bits_of(f32 x) { return std::bit_cast<u32>(x); }
 
 constexpr u32 color_byte(f32 component) { return static_cast<u32>(static_cast<s32>(clamp_unit(component) * 255.0F)); }

@@ -72,8 +72,7 @@ std::optional<u32> x_plane_value(const drawable_info& window) {
   if (window.wid_kind != wid_kind::separate && window.wid_kind != wid_kind::high_bits) return window.wid;
   const xnp_device_info* info = xnp_draw_devinfo(window.xnp_handle);
   if (info == nullptr) return std::nullopt;
-  const auto shifted = [](u32 value, u32 shift) { return shift < 32 ? value << shift : 0; };
-  return shifted(info->x_plane_value, info->x_plane_shift) | shifted(window.wid, window.wid_shift);
+  return shift_left(info->x_plane_value, info->x_plane_shift) | window.in_wid_bits(window.wid);
 }
 
 std::optional<u32> fill_value(const gl_context* gl, fill_mode mode) {

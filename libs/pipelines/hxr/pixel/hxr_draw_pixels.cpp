@@ -10,7 +10,7 @@
 namespace hxr {
 namespace {
 
-bool is_depth_or_stencil(u32 format) { return format == GL_DEPTH_COMPONENT || format == GL_STENCIL_INDEX; }
+bool holds_depth_or_stencil(u32 format) { return format == GL_DEPTH_COMPONENT || format == GL_STENCIL_INDEX; }
 
 pixel_layout layout_after_transfer(const gl_context* gl, pixel_layout given) {
   if ((gl->pixel_transfer_flags & pixel_transfer::makes_abgr) != 0) return abgr_bytes;
@@ -169,7 +169,7 @@ void write_piece(const gl_context* gl, const host_image& image, const piece_rows
 
 void write_image(const gl_context* gl, const host_image& image, const placement& where) {
   const draw_surfaces color_buffers(gl);
-  const bool wide = gl->rgba_mode != 0 && is_depth_or_stencil(image.format);
+  const bool wide = gl->rgba_mode != 0 && holds_depth_or_stencil(image.format);
   for_each_piece(*gl->clip_list_ptr, where.visible, [&](const clip_rect& piece) {
     const u8* from = image.data + where.offset_of(piece, image.row_stride, image.pixel_bytes);
     for (const surface& color_buffer : color_buffers) {
@@ -209,7 +209,7 @@ void transform_image(gl_context* gl, const host_image& image) {
 }
 
 bool needs_host_transform(gl_context* gl, u32 format) {
-  if (gl->rgba_mode == 0 || is_depth_or_stencil(format)) return false;
+  if (gl->rgba_mode == 0 || holds_depth_or_stencil(format)) return false;
   return is_zoomed(gl) || tkaPixelTransformIsIdentity(gl) == 0;
 }
 

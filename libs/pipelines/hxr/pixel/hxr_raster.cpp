@@ -54,7 +54,7 @@ void set_up_device_path(gl_context* gl) {
   out.store(reg::alpha_test, images.alpha_test);
 }
 
-void open_stencil_planes(gl_context* gl) {
+void let_host_write_stencil(gl_context* gl) {
   reservation out = fifo_of(gl).reserve(4);
   out.store(reg::FBC, fbc::write_buffer_enable::c | fbc::z_channel::off | fbc::y_channel::on);
   out.store(reg::PPC, ppc::color_channel_source::variable);
@@ -62,7 +62,7 @@ void open_stencil_planes(gl_context* gl) {
   out.store(reg::stcntl, stcntl::replace_all);
 }
 
-void open_depth_planes(gl_context* gl) {
+void let_host_write_depth(gl_context* gl) {
   const u32 planes = fbc::write_buffer_enable::c | fbc::z_channel::on | fbc::y_channel::off;
   reservation out = fifo_of(gl).reserve(3);
   out.store(reg::FBC, context_of(gl).shadow_regs.fbc | planes);
@@ -78,8 +78,8 @@ void set_up_host_path(gl_context* gl, raster_op_code op, u32 kind) {
   if (op == raster_op_code::copy && !reads_pixmap(gl) && kind != GL_STENCIL)
     tkaSrCopyPixelSetReadBuffer(gl, tka_hxr_copypixel_sr_callback);
   if (!writes_image(op)) return;
-  if (kind == GL_STENCIL) open_stencil_planes(gl);
-  if (kind == GL_DEPTH) open_depth_planes(gl);
+  if (kind == GL_STENCIL) let_host_write_stencil(gl);
+  if (kind == GL_DEPTH) let_host_write_depth(gl);
 }
 
 void restore_after_device_path(gl_context* gl, raster_op_code op) {

@@ -42,8 +42,7 @@ draw_surfaces::draw_surfaces(const gl_context* gl) {
 surface select_read_surface(gl_context* gl, u32 kind) {
   tka_hxr_set_fb_read_base(gl, kind, true);
   const ctx_info& ci = context_of(gl);
-  const bool one_channel = kind == GL_RED || kind == GL_GREEN || kind == GL_BLUE;
-  const s32 pixel_bytes = gl->rgba_mode == 0 || one_channel ? 1 : fb_pixel_view.pixel_bytes;
+  const s32 pixel_bytes = gl->rgba_mode == 0 || is_one_channel(kind) ? 1 : fb_pixel_view.pixel_bytes;
 
   // With no buffer to read, `read_base` is still that of some earlier read, or null.
   const bool unselected = kind == GL_COLOR && !ci.buffer_select.read_front && !ci.buffer_select.read_back;

@@ -13,8 +13,6 @@ namespace {
 // Pixels are fetched and converted in bands of at most this size, so that they are still cached when converted.
 constexpr s32 band_bytes = 16 * 1024;
 
-bool is_one_channel(u32 format) { return format == GL_RED || format == GL_GREEN || format == GL_BLUE; }
-
 u32 source_kind(u32 format) {
   if (format == GL_DEPTH_COMPONENT) return GL_DEPTH;
   if (format == GL_STENCIL_INDEX) return GL_STENCIL;

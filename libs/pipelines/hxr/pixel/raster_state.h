@@ -12,6 +12,8 @@ inline constexpr u32 unclipped_pixels =
     ppc::auxiliary_clip::disable | ppc::viewport_clip::disable | ppc::area_pattern::disable;
 inline constexpr u32 plain_pixels = unclipped_pixels | ppc::depth_cue::disable | ppc::alpha_blend::disable;
 
+constexpr bool is_one_channel(u32 format) { return format == GL_RED || format == GL_GREEN || format == GL_BLUE; }
+
 inline bool draws_color(const ctx_info& ci) { return ci.buffer_select.draw_front || ci.buffer_select.draw_back; }
 
 // PPC's x source for pixels that may be blended or land in an overlay; others carry their window's ID there.

@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "device/numbers.h"
 #include "device/registers.h"
 #include "hxr/gl_drawable.h"
 
@@ -66,7 +67,7 @@ struct drawable_info {
   const mpg_info& back() const { return mpg[back_mpg]; }
 
   // A window ID or its mask, moved to where such bits lie in the x plane.
-  u32 in_wid_bits(u32 value) const { return wid_shift < 32 ? value << wid_shift : 0; }
+  u32 in_wid_bits(u32 value) const { return shift_left(value, wid_shift); }
 };
 
 }  // namespace hxr
