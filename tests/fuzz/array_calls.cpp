@@ -166,6 +166,12 @@ void draw_once(host_context& gl, u32 mode, s32 elements, input& in) {
   gl.dp_procs.process_multi_draw_arrays(&gl, &gl.arrays, firsts.data(), counts.data(), static_cast<s32>(firsts.size()));
 }
 
+// The arrays still count as interleaved afterwards, which in the stand-in they would not.
+void disable_array(hostile_host& host, input& in) {
+  host.gl().arrays.enabled_arrays &= ~in.one_of({array_bit::normal, array_bit::color, array_bit::replacement_code});
+  host.gl().changed(&gl_context::dirty_xform, dirty_xform::arrays);
+}
+
 }  // namespace
 
 // Several primitives from the same arrays, so that a parser that was chosen for one meets the next.
@@ -174,10 +180,10 @@ void draw_arrays(hostile_host& host, input& in) {
   u32 mode = in.below(prim_mode_count);
   const usize elements = 1 + in.count();
   const application_arrays arrays(in, elements, gl.tex_active[0] != nullptr);
-  for (s32 left = in.between(1, 3); left > 0; --left) {
+  for (s32 left = in.between(1, 4); left > 0; --left) {
     draw_primitive(host, in, mode, call_kind::arrays, [&] { draw_once(gl, mode, static_cast<s32>(elements), in); });
     if (in.flag()) mode = in.below(prim_mode_count);
-    if (in.one_in(4)) change_rasterization(host, in);
+    if (in.flag()) in.one_of({change_rasterization, switch_capability, draw_buffers, disable_array})(host, in);
   }
 }
 

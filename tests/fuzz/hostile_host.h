@@ -36,7 +36,7 @@ struct hostile_host {
   void with_traps(u32 mask, const std::function<void()>& bracket);
 
   std::string complaint;
-  standin::window_planes planes{};  // of every window: a context goes with one kind of visual
+  standin::window_planes planes{};  // of most windows
   std::optional<test::failing_memory> memory;
   std::optional<standin::simulated_device> hardware;
   std::optional<standin::host_device> device;

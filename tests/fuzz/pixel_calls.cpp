@@ -16,7 +16,7 @@ struct image {
 
 // One side may be longer than the screen's, or negative.
 std::pair<s32, s32> any_size(input& in) {
-  if (!in.wild()) return {in.between(0, 70), in.between(0, 40)};
+  if (!in.wild()) return {in.between(0, 70), in.between(0, 20)};
   const s32 odd = in.one_of({-1, std::numeric_limits<s32>::min(), 2047, 2049, 4100}), other = in.between(-1, 5);
   return in.flag() ? std::pair(odd, other) : std::pair(other, odd);
 }
@@ -72,14 +72,14 @@ void draw_image(hostile_host& host, input& in) {
 
 void read_image(hostile_host& host, input& in) {
   image read = any_image(host.gl(), in);
-  const s32 x = in.integer(-60, 120), y = in.integer(-30, 90);
+  const s32 x = in.integer(-20, 60), y = in.integer(-15, 40);
   bracket(host, raster_op_code::read, read.format, read.type, [&] {
     host.slots().read_pixels(&host.gl(), x, y, read.width, read.height, read.format, read.type, read.pixels.data());
   });
 }
 
 void copy_image(hostile_host& host, input& in) {
-  const screen_box from{in.integer(-20, 60), in.integer(-20, 60), in.integer(0, 90), in.integer(0, 50)};
+  const screen_box from{in.integer(-20, 40), in.integer(-15, 30), in.integer(0, 90), in.integer(0, 50)};
   const u32 kind = in.one_of({GL_COLOR, GL_COLOR, GL_COLOR, GL_DEPTH, GL_STENCIL});
   bracket(host, raster_op_code::copy, GL_NONE, kind,
           [&] { host.slots().copy_pixels(&host.gl(), from.x, from.y, from.width, from.height, kind); });
@@ -114,9 +114,11 @@ void change_pixel_state(hostile_host& host, input& in) {
 }
 
 void move_pixels(hostile_host& host, input& in) {
-  call* const operation = in.one_of({draw_bitmaps, draw_image, read_image, copy_image});
-  for (f32& at : host.gl().raster_pos) at = in.wild() ? in.coordinate() : static_cast<f32>(in.integer(-30, 90));
-  operation(host, in);
+  for (int i = 0; i < 3; ++i) {
+    call* const operation = in.one_of({draw_bitmaps, draw_image, read_image, copy_image});
+    for (f32& at : host.gl().raster_pos) at = in.wild() ? in.coordinate() : static_cast<f32>(in.integer(-15, 40));
+    operation(host, in);
+  }
 }
 
 void clear_or_accumulate(hostile_host&, input& in) {

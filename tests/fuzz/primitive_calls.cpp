@@ -2,7 +2,6 @@
 #include <cfenv>
 
 #include "device/layout.h"
-#include "hxr/os.h"
 #include "standin/host/drawing.h"
 #include "tests/fuzz/hostile_host.h"
 
@@ -43,6 +42,9 @@ void send_current_state(host_context& gl, input& in) {
 void draw_primitive(hostile_host& host, input& in, u32 mode, call_kind kind, const std::function<void()>& feed_engine) {
   host_context& gl = host.gl();
   if (kind == call_kind::immediate && gl.settings(standin::render_class_of(mode)).buffered) kind = call_kind::buffer;
+
+  gl.begin_hook_flag = in.one_in(8);
+  gl.begin_hook = tkaNoOp;
 
   // After a hand-back the host converts wild numbers itself, under the application's mask.
   host.with_traps(kind == call_kind::immediate ? FE_DIVBYZERO : all_errors, [&] {
@@ -101,7 +103,10 @@ void call_other_slot(hostile_host& host, input& in) {
     case 6:
       return slots.update_win_bounds(&gl, in.word(), 0);
     case 7:
-      return slots.copy_thread_info(&gl, thr_self() % 4, static_cast<u32>(in.integer(0, 4)));
+      if (host.list_depth != 0) return;
+      // An entry that is not set up may replace the thread's own, for which make-current then maps the device again.
+      in_order{slots.copy_thread_info, &gl, in.enumerant(0, 3), in.enumerant(0, 3)};
+      return void(gl.make_current(gl.window()));
     case 8:
       for (u32* dirty :
            {&gl.dirty_state, &gl.dirty_state2, &gl.dirty_xform, &gl.dirty_lights, &gl.dirty_clip, &gl.dirty_texture,

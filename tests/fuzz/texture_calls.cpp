@@ -139,6 +139,10 @@ void start_texturing(hostile_host& host, input& in) {
   for (u32 left = in.below(3); left > 0; --left) set_parameter(target_of(dimensions), in);
   glEnable(target_of(dimensions));
   report_objects(gl, in);
+  if (in.flag()) return;
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glFrustum(-1, 1, -1, 1, 0.5, 4);
 }
 
 void change_texture(hostile_host& host, input& in) {

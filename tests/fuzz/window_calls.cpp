@@ -58,8 +58,9 @@ void open_window(hostile_host& host, input& in) {
   std::optional<host_window>& window = host.windows[in.below(2)];
   if (window) withdraw(host, &*window);
   const u8 kind = in.byte();
+  const auto planes = in.wild() ? static_cast<standin::window_planes>(in.below(3)) : host.planes;
   window.emplace(*host.device, standin::window_options{.box = any_box(in),
-                                                       .planes = host.planes,
+                                                       .planes = planes,
                                                        .double_buffered = (kind & 1) == 0,
                                                        .stereo = (kind & 2) != 0,
                                                        .depth_bits = (kind & 4) == 0 ? 28U : 0,
@@ -68,7 +69,7 @@ void open_window(hostile_host& host, input& in) {
                                                        .wids_granted = static_cast<s16>(in.wild() ? in.below(3) : 1),
                                                        .grants_back_buffer = !in.wild(),
                                                        .adjust_device_info = [&](xnp_device_info& info) {
-                                                         describe_to_pipeline(info, host.planes, in);
+                                                         describe_to_pipeline(info, planes, in);
                                                        }});
   window->pixels.refuses_buffers = is_large(window->system.box()) || in.wild();
   if (standin::current_context() == nullptr) make_current(host, in);
@@ -85,7 +86,7 @@ void change_window(hostile_host& host, input& in) {
       return window.system.move(box);
     }
     case 1:
-      describe_to_pipeline(window.system.device_info, host.planes, in);
+      describe_to_pipeline(window.system.device_info, window.planes, in);
       window.system.withholds_device_info = in.one_in(4);
       return window.system.touch();
     case 2:
@@ -114,7 +115,7 @@ void make_current(hostile_host& host, input& in) {
   host_context* context = either(host.contexts, in);
   host_window* draw = either(host.windows, in);
   host_window* read = either(host.windows, in);
-  if (context != nullptr) context->make_current(*draw, read);
+  if (context != nullptr) context->make_current(*draw, read->planes == draw->planes ? read : nullptr);
 }
 
 }  // namespace hxr::fuzz
