@@ -26,14 +26,26 @@ usize floats_in(u32 code) {
   return code == ELEM_COLOR4F || code == ELEM_TEXCOORD4F || code == ELEM_VERTEX4F ? 4 : 3;
 }
 
-// Texture coordinates lie around `texture_origin`, which lets a small triangle lie very far out.
-void append_element(std::vector<u8>& bytes, u32 code, f32 texture_origin, input& in) {
+// Where texture coordinates lie: this makes slivers, and small triangles that are very far out.
+struct texture_frame {
+  f32 origin = 0;
+  std::array<f32, 4> scales{1, 1, 1, 1};
+};
+
+texture_frame any_frame(input& in) {
+  if (in.flag()) return {};
+  const f32 origin = in.one_in(4) ? static_cast<f32>(1 << in.below(28)) : 0;
+  const auto [along, across] = in.one_of({std::pair(1 / 3.0F, 0.7F), {0.01F, 0.03F}, {1.1F, 1e-4F}, {30.3F, 2e-3F}});
+  return in.flag() ? texture_frame{origin, {along, across, 1, 1}} : texture_frame{-origin, {across, along, 1, 1}};
+}
+
+void append_element(std::vector<u8>& bytes, u32 code, const texture_frame& texture, input& in) {
   if (code == ELEM_EDGE_FLAG || code == ELEM_REPLACEMENT_CODE) return append(bytes, in.enumerant(0, RC_REPLACE_OLDEST));
   if (code == ELEM_COLOR4UB) return append(bytes, std::array{in.byte(), in.byte(), in.byte(), in.byte()});
   if (code == ELEM_EVALPOINT1) return append(bytes, in.integer(0, 3));
   if (code == ELEM_EVALPOINT2) return append(bytes, std::array{in.integer(0, 3), in.integer(0, 3)});
-  const f32 origin = code >= ELEM_TEXCOORD2F && code <= ELEM_TEXCOORD4F ? texture_origin : 0;
-  for (usize i = 0; i < floats_in(code); ++i) append(bytes, origin + in.coordinate());
+  const texture_frame frame = code >= ELEM_TEXCOORD2F && code <= ELEM_TEXCOORD4F ? texture : texture_frame{};
+  for (usize i = 0; i < floats_in(code); ++i) append(bytes, frame.origin + frame.scales[i] * in.coordinate());
 }
 
 vertex_buffers any_buffers(input& in) {
@@ -47,7 +59,7 @@ vertex_buffers any_buffers(input& in) {
     if (!tagged) made.format = made.format << 8 | code;
   }
 
-  const f32 texture_origin = made.format != 0 && in.wild() ? static_cast<f32>(in.between(-1, 1) << in.below(28)) : 0;
+  const texture_frame texture = any_frame(in);
   std::vector<u8> bytes;
   made.lengths = in.several(in.one_in(4) ? in.below(4) : 1, [&] {
     const usize start = bytes.size();
@@ -55,7 +67,7 @@ vertex_buffers any_buffers(input& in) {
       for (const u32 code : codes) {
         if (tagged && in.one_in(8)) continue;
         if (tagged) append(bytes, in.wild() ? in.word() : tag_of(static_cast<element_code>(code)));
-        append_element(bytes, code, texture_origin, in);
+        append_element(bytes, code, texture, in);
       }
     if (in.one_in(4)) bytes.resize(bytes.size() - std::min<usize>(in.below(20), bytes.size() - start));
     return static_cast<s32>(bytes.size() - start) * (in.wild() ? -1 : 1);
