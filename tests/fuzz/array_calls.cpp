@@ -144,8 +144,8 @@ void draw_elements(host_context& gl, u32 mode, u32 elements, input& in) {
     if (type == GL_UNSIGNED_SHORT) append(bytes, static_cast<u16>(index));
     if (type == GL_UNSIGNED_INT) append(bytes, index);
   }
-  gl.dp_procs.process_draw_elements(&gl, mode, in.wild() ? -1 : static_cast<s32>(count), type,
-                                    block(bytes, in.below(4)).data());
+  const s32 stated = in.wild() ? -1 : static_cast<s32>(count);
+  gl.dp_procs.process_draw_elements(&gl, mode, stated, type, block(bytes, in.below(4)).data());
 }
 
 void draw_once(host_context& gl, u32 mode, s32 elements, input& in) {

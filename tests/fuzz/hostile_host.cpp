@@ -113,11 +113,9 @@ bool set_the_scene(hostile_host& host, input in) {
   if (in.wild())
     hardware.fail.requests = {in.one_of({device_request::information, device_request::attributes,
                                          device_request::wlut_post, device_request::draw_active})};
-  if (!host.device
-           .emplace(standin::device_options{
-               .path = hardware.path(), .entry_point = tka_dp_init, .threads = in.one_of({1U, 4U})})
-           .ready())
-    return false;
+  const standin::device_options loading{
+      .path = hardware.path(), .entry_point = tka_dp_init, .threads = in.one_of({1U, 4U})};
+  if (!host.device.emplace(loading).ready()) return false;
 
   open_window(host, in);
   create_context(host, in);

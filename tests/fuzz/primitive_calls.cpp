@@ -71,7 +71,8 @@ void draw_compressed(hostile_host& host, input& in) {
   host.with_traps(all_errors, [&] {
     gl.dp_procs.cg_begin(&gl, kind, prim_class, flags, 0, matrix.empty() ? nullptr : matrix.data(), nullptr);
     for (u32 left = in.below(3); left > 0 && gl.dp_procs.cg_draw != nullptr; --left) {
-      const u32 bytes = in.word() % (in.flag() ? 1200 : 20);
+      const u32 length = in.word();
+      const u32 bytes = length % (in.flag() ? 1200 : 20);
       gl.dp_procs.cg_draw(&gl, bytes, block(bytes, in.below(8)).data());
     }
     gl.dp_procs.cg_end(&gl);

@@ -32,44 +32,22 @@ void any_blend_func(host_context&, input& in) {
   glEnable(GL_BLEND);
 }
 
-constexpr u32 capabilities[] = {GL_POINT_SMOOTH,
-                                GL_LINE_SMOOTH,
-                                GL_LINE_STIPPLE,
-                                GL_POLYGON_SMOOTH,
-                                GL_POLYGON_STIPPLE,
-                                GL_CULL_FACE,
-                                GL_LIGHTING,
-                                GL_COLOR_MATERIAL,
-                                GL_FOG,
-                                GL_DEPTH_TEST,
-                                GL_STENCIL_TEST,
-                                GL_NORMALIZE,
-                                GL_ALPHA_TEST,
-                                GL_DITHER,
-                                GL_BLEND,
-                                GL_INDEX_LOGIC_OP,
-                                GL_COLOR_LOGIC_OP,
-                                GL_SCISSOR_TEST,
-                                GL_TEXTURE_GEN_S,
-                                GL_TEXTURE_GEN_T,
-                                GL_MAP1_VERTEX_4,
-                                GL_MAP2_VERTEX_4,
-                                GL_TEXTURE_1D,
-                                GL_TEXTURE_2D,
-                                GL_TEXTURE_3D,
-                                GL_TEXTURE_CUBE_MAP,
-                                GL_TEXTURE_COLOR_TABLE,
-                                GL_POLYGON_OFFSET_POINT,
-                                GL_POLYGON_OFFSET_LINE,
-                                GL_POLYGON_OFFSET_FILL,
-                                GL_OCCLUSION_TEST,
-                                GL_GLOBAL_ALPHA_ZEQ};
+// clang-format off
+constexpr u32 capabilities[] = {
+    GL_POINT_SMOOTH, GL_LINE_SMOOTH, GL_LINE_STIPPLE, GL_POLYGON_SMOOTH, GL_POLYGON_STIPPLE, GL_CULL_FACE,
+    GL_LIGHTING, GL_COLOR_MATERIAL, GL_FOG, GL_DEPTH_TEST, GL_STENCIL_TEST, GL_NORMALIZE, GL_ALPHA_TEST, GL_DITHER,
+    GL_BLEND, GL_INDEX_LOGIC_OP, GL_COLOR_LOGIC_OP, GL_SCISSOR_TEST, GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T,
+    GL_MAP1_VERTEX_4, GL_MAP2_VERTEX_4, GL_TEXTURE_1D, GL_TEXTURE_2D, GL_TEXTURE_3D, GL_TEXTURE_CUBE_MAP,
+    GL_TEXTURE_COLOR_TABLE, GL_POLYGON_OFFSET_POINT, GL_POLYGON_OFFSET_LINE, GL_POLYGON_OFFSET_FILL,
+    GL_OCCLUSION_TEST, GL_GLOBAL_ALPHA_ZEQ};
+// clang-format on
 
 constexpr change transform_changes[] = {
     [](host_context&, input&) { glLoadIdentity(); },
     [](host_context&, input& in) { glLoadMatrixf(in.components(16).data()); },
     [](host_context&, input& in) {
-      glLoadIdentity(), in_order{glScalef, in.coordinate(), in.coordinate(), in.coordinate()};
+      glLoadIdentity();
+      in_order{glScalef, in.coordinate(), in.coordinate(), in.coordinate()};
     },
     [](host_context&, input& in) {
       in_order{glTranslatef, in.coordinate(), in.coordinate(), in.coordinate()};
@@ -99,7 +77,10 @@ constexpr change transform_changes[] = {
 };
 
 constexpr change lighting_changes[] = {
-    [](host_context&, input& in) { glEnable(GL_LIGHTING), glEnable(any_light(in)); },
+    [](host_context&, input& in) {
+      glEnable(GL_LIGHTING);
+      glEnable(any_light(in));
+    },
     [](host_context&, input& in) { glDisable(any_light(in)); },
     [](host_context&, input& in) {
       for (u32 light = in.below(max_lights + 1); light-- > 0;) glEnable(GL_LIGHT0 + light);
@@ -125,7 +106,10 @@ constexpr change lighting_changes[] = {
                in.one_of({GL_AMBIENT, GL_DIFFUSE, GL_SPECULAR, GL_EMISSION, GL_AMBIENT_AND_DIFFUSE})};
     },
     [](host_context&, input& in) { glShadeModel(in.enumerant(GL_FLAT, GL_SMOOTH)); },
-    [](host_context&, input& in) { glGlobalAlphaFactorfZEQ(in.parameter()), glEnable(GL_GLOBAL_ALPHA_ZEQ); },
+    [](host_context&, input& in) {
+      glGlobalAlphaFactorfZEQ(in.parameter());
+      glEnable(GL_GLOBAL_ALPHA_ZEQ);
+    },
     [](host_context&, input& in) {
       glFogi(GL_FOG_MODE, static_cast<s32>(in.enumerant({GL_LINEAR, GL_EXP, GL_EXP2})));
       for (const u32 name : {GL_FOG_DENSITY, GL_FOG_START, GL_FOG_END}) glFogf(name, in.parameter());
@@ -150,7 +134,8 @@ constexpr change rasterization_changes[] = {
     [](host_context&, input& in) { glPointParameterfv(GL_POINT_DISTANCE_ATTENUATION, in.parameters(3).data()); },
     [](host_context&, input& in) { glLineWidth(in.parameter()); },
     [](host_context&, input& in) {
-      in_order{glLineStipple, in.integer(1, 20), static_cast<u16>(in.word())}, glEnable(GL_LINE_STIPPLE);
+      in_order{glLineStipple, in.integer(1, 20), static_cast<u16>(in.word())};
+      glEnable(GL_LINE_STIPPLE);
     },
     [](host_context&, input& in) {
       glCullFace(in.enumerant({GL_FRONT, GL_BACK, GL_FRONT_AND_BACK}));

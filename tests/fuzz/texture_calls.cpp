@@ -6,23 +6,11 @@ namespace {
 
 using standin::texture_object;
 
-constexpr u32 internal_formats[] = {GL_RGBA,
-                                    GL_RGB,
-                                    GL_LUMINANCE,
-                                    GL_ALPHA,
-                                    GL_INTENSITY,
-                                    GL_LUMINANCE_ALPHA,
-                                    GL_RGB4,
-                                    GL_LUMINANCE4_ALPHA4,
-                                    GL_R3_G3_B2,
-                                    GL_RGBA2,
-                                    GL_RGBA4,
-                                    GL_RGB5_A1,
-                                    GL_RGB10_A2,
-                                    1,
-                                    2,
-                                    3,
-                                    4};
+// clang-format off
+constexpr u32 internal_formats[] = {
+    GL_RGBA, GL_RGB, GL_LUMINANCE, GL_ALPHA, GL_INTENSITY, GL_LUMINANCE_ALPHA, GL_RGB4, GL_LUMINANCE4_ALPHA4,
+    GL_R3_G3_B2, GL_RGBA2, GL_RGBA4, GL_RGB5_A1, GL_RGB10_A2, 1, 2, 3, 4};
+// clang-format on
 
 u32 target_of(u32 dimensions) { return dimensions == 1 ? GL_TEXTURE_1D : GL_TEXTURE_2D; }
 u32 any_dimensions(input& in) { return in.one_in(4) ? 1 : 2; }
