@@ -62,7 +62,7 @@ void fill_unit::draw_bitmap_word() {
   const auto count = static_cast<s32>(std::min(regs_[reg::bitmap_count], 33U));
   if (count > 32) {
     fault("a bitmap word of more than 32 pixels");
-  } else if (count > 0 && !(whole_screen.contains(bitmap_x_, bitmap_y_) && bitmap_x_ + count <= screen_size)) {
+  } else if (count > 0 && !(contains(whole_screen, bitmap_x_, bitmap_y_) && bitmap_x_ + count <= screen_size)) {
     fault("a bitmap reaches outside the screen");
   } else {
     pixels_.draw([&] {

@@ -1,5 +1,9 @@
 #include "standin/device/geometry_engine.h"
 
+#include <algorithm>
+
+#include "standin/faults.h"
+
 namespace hxr::standin {
 namespace {
 
@@ -12,6 +16,9 @@ bool draws_corners(u32 style) { return style == styles::corners || style == styl
 
 void geometry_engine::draw(const engine_primitive& primitive) {
   pixels_.draw([&] {
+    if ((regs_[reg::prim_attr] & prim_attr::antialias) != 0) return fault("the model does not antialias");
+    if (style() != styles::textured && std::ranges::any_of(primitive.vertices, &engine_vertex::streamed_index))
+      return fault("the model takes no colour indices from the stream");
     std::vector<clip_vertex> corners = shaded(primitive);
     const std::vector<vec4> planes = params_.clip_planes();
     const auto on_screen = [&](usize i) { return to_screen(corners[i], params_.viewport()); };
@@ -83,13 +90,7 @@ std::vector<clip_vertex> geometry_engine::shaded(const engine_primitive& primiti
     corners.push_back(transformed(vertex));
     corners.back().edge = (primitive.hidden_edges >> (corners.size() - 1) & 1) == 0;
   }
-  if ((regs_[reg::shade_mode] & shade_mode::flat) == shade_mode::flat) {
-    const clip_vertex provoking = corners[primitive.provoking];
-    for (clip_vertex& corner : corners) {
-      corner.color = provoking.color;
-      corner.back_color = provoking.back_color;
-    }
-  }
+  if ((regs_[reg::shade_mode] & shade_mode::flat) == shade_mode::flat) shade_flat(corners, primitive.provoking);
   return corners;
 }
 

@@ -44,9 +44,8 @@ bool is_in_rectangle(const register_bank& regs, reg first, s32 x, s32 y) {
   const auto coordinate = [&](usize word, u32 shift) {
     return static_cast<s32>(regs[first + word] >> shift & view_clip::coordinate_mask);
   };
-  return pixel_box{coordinate(0, 0), coordinate(0, view_clip::y_shift), coordinate(1, 0),
-                   coordinate(1, view_clip::y_shift)}
-      .contains(x, y);
+  return contains(
+      {coordinate(0, 0), coordinate(1, 0), coordinate(0, view_clip::y_shift), coordinate(1, view_clip::y_shift)}, x, y);
 }
 
 u32 merged(u32 old_bits, u32 new_bits, u32 mask) { return (old_bits & ~mask) | (new_bits & mask); }

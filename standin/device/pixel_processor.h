@@ -3,6 +3,7 @@
 
 #include "standin/device/board.h"
 #include "standin/device/register_bank.h"
+#include "standin/geometry/scan.h"
 
 namespace hxr::standin {
 

@@ -46,6 +46,7 @@ void rasterizer::draw(std::span<const raster_vertex> vertices) {
   if (board_.config.record)
     seen_.raster_primitives.push_back({{vertices.begin(), vertices.end()}, regs_[reg::const_color]});
   pixels_.draw([&] {
+    if (regs_[reg::draw_op] == draw_op::smooth_lines) return fault("the model does not antialias");
     const scan_target target{whole_screen, [this](const scan_fragment& f) { pixels_.write(to_fragment(f)); }};
     const auto corner = [&](usize i) { return on_screen(vertices[i]); };
     if (vertices.size() == 1) scan_point(target, corner(0));

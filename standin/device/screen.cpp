@@ -2,7 +2,7 @@
 
 #include <sys/mman.h>
 
-#include <algorithm>
+#include <array>
 #include <new>
 
 namespace hxr::standin {
@@ -33,11 +33,11 @@ u32& screen::color(color_buffer buffer, s32 x, s32 y, stereo_eye eye) {
 u32& screen::depth_stencil(s32 x, s32 y) { return planes_->depth_stencil.at(y).at(x); }
 u8& screen::x_plane(s32 x, s32 y) { return planes_->x.at(y).at(x); }
 
-void screen::paint_x_plane(pixel_box box, u8 value, u8 mask) {
+void screen::paint_x_plane(const clip_rect& rect, u8 value, u8 mask) {
   const auto held = lock();
-  for (s32 y = std::max(box.top, 0); y <= std::min(box.bottom, whole_screen.bottom); ++y) {
-    for (s32 x = std::max(box.left, 0); x <= std::min(box.right, whole_screen.right); ++x)
-      x_plane(x, y) = static_cast<u8>((x_plane(x, y) & ~mask) | (value & mask));
+  const clip_rect part = intersection(rect, whole_screen);
+  for (s32 y = part.y0; y <= part.y1; ++y) {
+    for (s32 x = part.x0; x <= part.x1; ++x) x_plane(x, y) = static_cast<u8>((x_plane(x, y) & ~mask) | (value & mask));
   }
 }
 

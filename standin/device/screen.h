@@ -3,15 +3,12 @@
 
 #include <mutex>
 
-#include "device/layout.h"
-#include "standin/geometry/scan.h"
+#include "standin/geometry/rectangles.h"
 
 namespace hxr::standin {
 
 enum class color_buffer { a, b };
 enum class stereo_eye { left, right };
-
-inline constexpr pixel_box whole_screen{0, 0, screen_size - 1, screen_size - 1};
 
 // Starts as zeros. Coordinates must lie on the screen. Hold the lock while another thread may be drawing.
 class screen {
@@ -29,7 +26,7 @@ class screen {
   u8& x_plane(s32 x, s32 y);
 
   // For the window system: takes the lock itself, and leaves out what is off the screen.
-  void paint_x_plane(pixel_box box, u8 value, u8 mask = 0xff);
+  void paint_x_plane(const clip_rect& rect, u8 value, u8 mask = 0xff);
 
   [[nodiscard]] std::unique_lock<std::mutex> lock() { return std::unique_lock(mutex_); }
 

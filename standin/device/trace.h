@@ -34,6 +34,7 @@ struct engine_vertex {
   std::array<f32, 3> normal{0, 0, 1};
   std::array<f32, 4> color{1, 1, 1, 1};
   std::array<f32, 2> texture{};
+  bool streamed_index = false;  // the stream fed the field that is s under a texture, and a colour index otherwise
 
   bool operator==(const engine_vertex&) const = default;
 };

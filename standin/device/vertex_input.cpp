@@ -72,7 +72,9 @@ void vertex_input::stream(std::span<const u8> bytes) {
     element_.push_back(byte);
     if (element_.size() < (bank == vertex_bank::doubles ? sizeof(f64) : sizeof(u32))) continue;
 
-    set_field(static_cast<vertex_field>(lane & fco::field_mask), bank, element_);
+    const auto field = static_cast<vertex_field>(lane & fco::field_mask);
+    set_field(field, bank, element_);
+    current_.streamed_index |= field == vertex_field::index;
     element_.clear();
     const bool last = (lane & fco::emit) != 0;
     lane_ = last ? 0 : (lane_ + 1) % fco::lanes;
@@ -82,6 +84,7 @@ void vertex_input::stream(std::span<const u8> bytes) {
 
 void vertex_input::restart_stream() {
   lane_ = 0;
+  current_.streamed_index = false;
   element_.clear();
 }
 

@@ -49,6 +49,13 @@ std::vector<clip_vertex> cut(const std::vector<clip_vertex>& polygon, user_plane
 
 }  // namespace
 
+void shade_flat(std::span<clip_vertex> corners, usize provoking) {
+  for (clip_vertex& corner : corners) {
+    corner.color = corners[provoking].color;
+    corner.back_color = corners[provoking].back_color;
+  }
+}
+
 bool point_is_inside(const clip_vertex& point, user_planes planes) {
   for (usize plane = 0; plane < plane_count(planes); ++plane) {
     if (!(distance(point, planes, plane) >= 0)) return false;

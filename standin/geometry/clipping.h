@@ -16,6 +16,9 @@ struct clip_vertex {
   bool edge = true;  // of a polygon: the edge to the next vertex is part of its outline
 };
 
+// Gives every corner the colours of one.
+void shade_flat(std::span<clip_vertex> corners, usize provoking);
+
 using user_planes = std::span<const vec4>;
 
 // A vertex that is not finite is outside.

@@ -28,8 +28,8 @@ interval centred(f64 centre, f64 size) {
 }
 
 void fill(const scan_target& target, interval columns, interval rows, f64 z, vec4 color) {
-  columns = columns.within(target.bounds.left, target.bounds.right);
-  rows = rows.within(target.bounds.top, target.bounds.bottom);
+  columns = columns.within(target.bounds.x0, target.bounds.x1);
+  rows = rows.within(target.bounds.y0, target.bounds.y1);
   for (s32 y = rows.first; y <= rows.last; ++y) {
     for (s32 x = columns.first; x <= columns.last; ++x) target.take({x, y, z, color, {}});
   }
@@ -111,9 +111,9 @@ void scan_line(const scan_target& target, const screen_vertex& from, const scree
   const auto minor = steep ? &screen_vertex::x : &screen_vertex::y;
   const s32 start = nearest(from.*major);
   const s32 end = nearest(to.*major);
-  const pixel_box& box = target.bounds;
+  const clip_rect& box = target.bounds;
   const interval steps = (start <= end ? interval{start, end - 1} : interval{end + 1, start})
-                             .within(steep ? box.top : box.left, steep ? box.bottom : box.right);
+                             .within(steep ? box.y0 : box.x0, steep ? box.y1 : box.x1);
 
   for (s32 i = steps.first; i <= steps.last; ++i) {
     const u32 count = stipple.counter + static_cast<u32>(std::abs(i - start));
@@ -136,8 +136,8 @@ void scan_triangle(const scan_target& target, const screen_vertex& a, const scre
 
   const auto [left, right] = std::minmax({floor_of(a.x), floor_of(b.x), floor_of(c.x)});
   const auto [top, bottom] = std::minmax({floor_of(a.y), floor_of(b.y), floor_of(c.y)});
-  const interval columns = interval{left, right}.within(target.bounds.left, target.bounds.right);
-  const interval rows = interval{top, bottom}.within(target.bounds.top, target.bounds.bottom);
+  const interval columns = interval{left, right}.within(target.bounds.x0, target.bounds.x1);
+  const interval rows = interval{top, bottom}.within(target.bounds.y0, target.bounds.y1);
   for (s32 y = rows.first; y <= rows.last; ++y) {
     for (s32 x = columns.first; x <= columns.last; ++x) {
       if (shape.covers(x, y)) target.take(shape.at(x, y));

@@ -5,6 +5,7 @@
 #include <functional>
 #include <span>
 
+#include "standin/geometry/rectangles.h"
 #include "standin/geometry/vectors.h"
 
 namespace hxr::standin {
@@ -29,16 +30,9 @@ struct scan_fragment {
   texture_point texture;  // triangles only
 };
 
-// Inclusive.
-struct pixel_box {
-  s32 left = 0, top = 0, right = -1, bottom = -1;
-
-  constexpr bool contains(s32 x, s32 y) const { return x >= left && x <= right && y >= top && y <= bottom; }
-};
-
 // Takes the fragments that lie within its bounds.
 struct scan_target {
-  pixel_box bounds;
+  clip_rect bounds;
   std::function<void(const scan_fragment&)> take;
 };
 

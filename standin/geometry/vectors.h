@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "hxr/types.h"
+#include "device/numbers.h"
 
 namespace hxr::standin {
 
@@ -36,7 +36,10 @@ inline vec4 unit(vec4 a) {
 }
 
 // Each component to [0, 1]; not-a-number gives 0.
-vec4 saturate(vec4 color);
+inline vec4 saturate(vec4 color) {
+  const auto limit = [](f64 x) { return clamp_to(x, 0.0, 1.0); };
+  return {limit(color.x), limit(color.y), limit(color.z), limit(color.w)};
+}
 
 struct mat4 {
   std::array<vec4, 4> columns{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};

@@ -7,6 +7,7 @@
 #include "standin/host/drawing.h"
 #include "standin/host/gl.h"
 #include "standin/host/immediate.h"
+#include "standin/imaging/formats.h"
 #include "vertex/array_reader.h"
 
 namespace hxr {
@@ -45,14 +46,8 @@ constexpr interleaving interleavings[] = {
     {GL_R1UI_C4F_N3F_V3F_ZEQ, 1, 0, 4, 3, 3},
 };
 
-constexpr s32 bytes_of(s32 size, u32 type) {
-  if (type == GL_BYTE || type == GL_UNSIGNED_BYTE) return size;
-  if (type == GL_SHORT || type == GL_UNSIGNED_SHORT) return 2 * size;
-  return (type == GL_DOUBLE ? 8 : 4) * size;
-}
-
 array_desc describe(s32 size, u32 type, s32 stride, const void* data) {
-  return {data, size, type, static_cast<u32>(stride != 0 ? stride : bytes_of(size, type))};
+  return {data, size, type, static_cast<u32>(stride != 0 ? stride : size * bytes_of(type))};
 }
 
 template <class Change>
@@ -228,8 +223,8 @@ void glInterleavedArrays(u32 format, s32 stride, const void* data) {
   const auto* const layout = std::ranges::find(interleavings, format, &interleaving::format);
   if (layout == std::end(interleavings)) return fault("an interleaved format that the host stand-in does not know");
   if (stride == 0)
-    stride = bytes_of(layout->replacement_code + layout->texcoord + layout->normal + layout->vertex, GL_FLOAT) +
-             bytes_of(layout->color, layout->color_type);
+    stride = (layout->replacement_code + layout->texcoord + layout->normal + layout->vertex) * bytes_of(GL_FLOAT) +
+             layout->color * bytes_of(layout->color_type);
 
   change_arrays([&](vertex_array_state& arrays) {
     const u8* at = static_cast<const u8*>(data);
@@ -237,7 +232,7 @@ void glInterleavedArrays(u32 format, s32 stride, const void* data) {
       if (size == 0) return;
       desc = describe(size, type, stride, at);
       arrays.enabled_arrays |= bit;
-      at += bytes_of(size, type);
+      at += size * bytes_of(type);
     };
     arrays.enabled_arrays = 0;
     array_desc codes{arrays.rc_pointer, 1, arrays.rc_type, arrays.element_strides.replacement_code};

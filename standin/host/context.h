@@ -68,6 +68,10 @@ class host_context : public gl_context {
   // For one bit of render_class.
   class_settings& settings(u32 class_code) { return classes[static_cast<usize>(std::countr_zero(class_code))]; }
 
+  const u8* wide_pixel(s32 x, s32 y) const {
+    return special_buffer + isize{y} * special_row_bytes + isize{x} * fb_wide_view.pixel_bytes;
+  }
+
   const gl_matrix& model_view() const { return matrix_stacks[0].back(); }
   const gl_matrix& projection() const { return matrix_stacks[1].back(); }
   const gl_matrix& texture_matrix() const { return matrix_stacks[2].back(); }

@@ -5,8 +5,6 @@
 namespace hxr::standin {
 namespace {
 
-constexpr u32 texture_levels = 13;
-
 void set_vertex_defaults(host_context& gl) {
   std::ranges::fill(gl.current_color, 1.0F);
   gl.current_index = gl.current_normal[2] = gl.current_texcoord[3] = gl.global_alpha_factor = 1;

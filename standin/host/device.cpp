@@ -18,7 +18,7 @@ std::string beside_host_library(const char* file) {
 }
 
 host_device::host_device(const device_options& options)
-    : gl_device{}, windows(options.paint_x_plane), multi_threaded_(options.threads > 1) {
+    : gl_device{}, windows(options.pixels), multi_threaded_(options.threads > 1) {
   auto* entry = options.entry_point;
   if (entry == nullptr) {
     const std::string path = options.library.empty() ? beside_host_library("libhxr_sim.so") : options.library;

@@ -24,7 +24,7 @@ struct device_options {
   std::string library{};                     // empty: libhxr_sim.so beside the host library
   u32 (*entry_point)(gl_device*) = nullptr;  // a pipeline that is linked in; no library is loaded then
   u32 threads = 1;
-  window_system::x_plane_painter paint_x_plane{};  // may be empty
+  screen* pixels = nullptr;  // where the window system paints window IDs
 };
 
 class host_device : public gl_device {

@@ -73,15 +73,12 @@ listed_primitive::listed_primitive(collected_primitive vertices)
     : list_rec{}, primitive(std::move(vertices)), buffer(encode(primitive, ~0U)) {}
 
 void list_compiler::add(list_command work) {
-  if (open_) {
-    if (!can_split(*open_)) return fault("the host stand-in cannot keep a command in the middle of a primitive");
-    close_primitive();
-  }
+  if (open_) can_split(*open_) ? close_primitive() : unroll();
   list->commands.push_back(std::move(work));
 }
 
 void list_compiler::begin(u32 mode) {
-  if (open_) return fault("glBegin within a primitive");
+  if (inside_primitive()) return fault("glBegin within a primitive");
   open_ = {.mode = mode, .vertices = {}};
 }
 
@@ -97,6 +94,7 @@ void list_compiler::give(const attribute_value& given) {
 }
 
 void list_compiler::end() {
+  if (std::exchange(unrolled_, false)) return add(end_immediate);
   if (!open_) return fault("the host stand-in cannot keep a glEnd without its glBegin");
   close_primitive();
   open_.reset();
@@ -110,9 +108,28 @@ void list_compiler::close_primitive() {
     list->commands.emplace_back([&listed](host_context& gl) { draw_listed(gl, listed); });
     open_->vertices.clear();
   }
+  add_attributes(next_, changed);
+}
+
+// A buffer cannot hold a command, so a primitive with one in its middle is played back as the calls that made it.
+void list_compiler::unroll() {
+  const collected_primitive primitive = *std::exchange(open_, std::nullopt);
+  unrolled_ = true;
+  add([mode = primitive.mode](host_context& gl) {
+    if (gl.inside_primitive()) return fault("a display list begins a primitive within another");
+    if (can_draw(gl, mode)) begin_immediate(gl, mode);
+  });
+  for (const collected_vertex& vertex : primitive.vertices) {
+    add_attributes(vertex, vertex.given);
+    give({attribute::position, vertex.position, primitive.coordinates});
+  }
+  add_attributes(next_, std::exchange(next_.given, 0));
+}
+
+void list_compiler::add_attributes(const collected_vertex& vertex, u32 attributes) {
   for (const attribute kind : all_attributes)
-    if ((changed & bit_of(kind)) != 0)
-      list->commands.emplace_back([given = value_in(next_, kind)](host_context& gl) { submit(gl, given); });
+    if ((attributes & bit_of(kind)) != 0)
+      list->commands.emplace_back([given = value_in(vertex, kind)](host_context& gl) { submit(gl, given); });
 }
 
 void release_list_caches(host_context& gl) {

@@ -1,4 +1,4 @@
-// Display lists: commands, of which each whole primitive is one, with a vertex buffer of its own.
+// Display lists: commands, of which each unbroken primitive is one, with a vertex buffer of its own.
 #pragma once
 
 #include <list>
@@ -29,7 +29,7 @@ struct list_compiler {
   void begin(u32 mode);
   void give(const attribute_value& given);
   void end();
-  bool inside_primitive() const { return open_.has_value(); }
+  bool inside_primitive() const { return open_.has_value() || unrolled_; }
 
   const u32 name;
   const bool execute;
@@ -37,9 +37,12 @@ struct list_compiler {
 
  private:
   void close_primitive();
+  void unroll();
+  void add_attributes(const collected_vertex& vertex, u32 attributes);
 
   std::optional<collected_primitive> open_;
   collected_vertex next_;
+  bool unrolled_ = false;  // the primitive is being kept call by call
 };
 
 // For a context that is about to be destroyed: frees what the pipeline keeps with the lists that it has drawn.

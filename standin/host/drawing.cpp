@@ -71,6 +71,10 @@ void draw_encoded(host_context& gl, const collected_primitive& primitive, const 
   gl.buffer_element_mask = buffer.element_mask;
   render_level level = begin_primitive(gl, primitive.mode, kind);
 
+  if (level == render_level::engine && gl.lighting_enabled != 0 && !primitive.vertices.empty() &&
+      primitive.vertices.front().materials)
+    fault("the host stand-in cannot change a material in the middle of a primitive that it buffers");
+
   // An immediate begin that found its class back at level 0 has gone on in one of three ways.
   if (kind == call_kind::immediate && level == render_level::engine) {
     if (gl.device_takes_vertices()) {

@@ -34,18 +34,6 @@ attribute_value as_handed_back(const host_context& gl, const attribute_value& gi
   return {attribute::index, {std::round(channel * 255), 0, 0, 1}, 1};
 }
 
-void begin(host_context& gl, u32 mode) {
-  vertex_state& state = gl.vertices;
-  const class_settings& settings = gl.settings(render_class_of(mode));
-  if (settings.level == render_level::engine && !settings.buffered) begin_primitive(gl, mode, call_kind::immediate);
-  if (!gl.device_takes_vertices()) return start_collecting(gl, mode);
-
-  state.open.mode = mode;
-  send_stale_attributes(gl, 0);
-  state.given = 0;
-  state.awaiting_loop_start = mode == GL_LINE_LOOP;
-}
-
 // The pipeline closes a loop with the colour and normal that were given between glBegin and the first vertex. Whatever
 // else has changed since that vertex is the host's to put back.
 void restore_loop_start(host_context& gl) {
@@ -57,13 +45,25 @@ void restore_loop_start(host_context& gl) {
   state.stale |= changed;
 }
 
-void end(host_context& gl) {
+}  // namespace
+
+void begin_immediate(host_context& gl, u32 mode) {
+  vertex_state& state = gl.vertices;
+  const class_settings& settings = gl.settings(render_class_of(mode));
+  if (settings.level == render_level::engine && !settings.buffered) begin_primitive(gl, mode, call_kind::immediate);
+  if (!gl.device_takes_vertices()) return start_collecting(gl, mode);
+
+  state.open.mode = mode;
+  send_stale_attributes(gl, 0);
+  state.given = 0;
+  state.awaiting_loop_start = mode == GL_LINE_LOOP;
+}
+
+void end_immediate(host_context& gl) {
   if (gl.device_takes_vertices() && gl.vertices.loop_start) restore_loop_start(gl);
   gl.aux_dispatch->end(&gl);
   gl.vertices.loop_start.reset();
 }
-
-}  // namespace
 
 void collect(host_context& gl, const attribute_value& given) {
   vertex_state& state = gl.vertices;
@@ -103,12 +103,15 @@ void submit(host_context& gl, const attribute_value& given) {
   note_sent(gl, given);
 }
 
-bool draw_collected_so_far(host_context& gl) {
+void before_material_change(host_context& gl) {
   collected_primitive& open = gl.vertices.open;
-  if (!can_split(open)) return false;
-  if (!open.vertices.empty()) draw_open_primitive(gl);
-  open.vertices.clear();
-  return true;
+  if (can_split(open)) {
+    if (!open.vertices.empty()) draw_open_primitive(gl);
+    return open.vertices.clear();
+  }
+  const auto kept = std::make_shared<const face_materials>(std::to_array(gl.host_material));
+  for (auto vertex = open.vertices.rbegin(); vertex != open.vertices.rend() && !vertex->materials; ++vertex)
+    vertex->materials = kept;
 }
 
 void end_collected(gl_context* context) {
@@ -133,14 +136,14 @@ void glBegin(u32 mode) {
   if (mode == GL_TRIANGLE_LIST_ZEQ) mode = triangle_list_mode;
   if (!can_draw(*gl, mode)) return;
   if (gl->vertices.compiling) return gl->vertices.compiling->begin(mode);
-  begin(*gl, mode);
+  begin_immediate(*gl, mode);
 }
 
 void glEnd() {
   host_context* gl = needed_context();
   if (gl == nullptr) return;
   if (gl->vertices.compiling) return gl->vertices.compiling->end();
-  end(*gl);
+  end_immediate(*gl);
 }
 
 void tkaPuntToSwp(gl_context* gl, u32 mode) {

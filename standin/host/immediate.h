@@ -5,6 +5,9 @@
 
 namespace hxr::standin {
 
+void begin_immediate(host_context& gl, u32 mode);
+void end_immediate(host_context& gl);
+
 // Takes a vertex or attribute while the device does not.
 void collect(host_context& gl, const attribute_value& given);
 // Keeps track of one that the device has taken.
@@ -12,8 +15,8 @@ void note_sent(host_context& gl, const attribute_value& given);
 // Gives it to whoever takes vertices now.
 void submit(host_context& gl, const attribute_value& given);
 
-// Draws what has been collected, so that state can change. False when the primitive cannot be cut here.
-bool draw_collected_so_far(host_context& gl);
+// The vertices collected so far keep the materials that they were given under.
+void before_material_change(host_context& gl);
 
 // The host's own dispatch tables.
 void end_collected(gl_context* gl);

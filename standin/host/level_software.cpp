@@ -1,12 +1,12 @@
 // Render level 2: the host's rasterizer. It stores fragments into the wide view, and the device does the rest.
 #include <algorithm>
 
-#include "device/bus_model.h"
 #include "device/bytes.h"
 #include "device/layout.h"
 #include "device/numbers.h"
 #include "standin/host/context.h"
 #include "standin/host/shapes.h"
+#include "standin/imaging/rows.h"
 
 namespace hxr::standin {
 namespace {
@@ -25,11 +25,9 @@ u32 color_word(const host_context& gl, vec4 color) {
 
 void store_fragment(host_context& gl, const scan_fragment& fragment) {
   constexpr usize bytes = fb_wide_view.pixel_bytes;
-  const u8* address = gl.special_buffer + isize{fragment.y} * gl.special_row_bytes + fragment.x * bytes;
-  u8* pixel = hxr_model_open_row(address, bytes, false);
-  store_big_endian(pixel, std::min(to_u32(fragment.z / 4), gl.dc_transform.depth_max));
-  store_big_endian(pixel + sizeof(u32), color_word(gl, fragment.color));
-  hxr_model_close_row(address, pixel, bytes, true);
+  const row_writer pixel(gl.wide_pixel(fragment.x, fragment.y), bytes);
+  store_big_endian(pixel.data(), std::min(to_u32(fragment.z / 4), gl.dc_transform.depth_max));
+  store_big_endian(pixel.data() + sizeof(u32), color_word(gl, fragment.color));
   ++gl.owner().host_fragments;
 }
 
@@ -43,10 +41,7 @@ bool passes_polygon_stipple(const host_context& gl, const scan_fragment& fragmen
 }
 
 void scan_once(host_context& gl, const std::vector<shape>& shapes) {
-  const screen_box& window = gl.draw_drawable->win_rect;
-  const pixel_box bounds{std::max(window.x, 0), std::max(window.y, 0),
-                         std::min(window.x + window.width, screen_size) - 1,
-                         std::min(window.y + window.height, screen_size) - 1};
+  const clip_rect bounds = intersection(bounds_of(gl.draw_drawable->win_rect), whole_screen);
   const scan_target plain{bounds, [&](const scan_fragment& fragment) { store_fragment(gl, fragment); }};
   const scan_target filled{bounds, [&](const scan_fragment& fragment) {
                              if (passes_polygon_stipple(gl, fragment)) store_fragment(gl, fragment);

@@ -13,12 +13,6 @@ using namespace standin;
 
 namespace {
 
-gl_vector first_of(const f32* values, usize count) {
-  gl_vector kept{};
-  std::copy_n(values, count, kept.begin());
-  return kept;
-}
-
 usize light_components(u32 name) { return name <= GL_POSITION ? 4 : name == GL_SPOT_DIRECTION ? 3 : 1; }
 
 // Returns the change's dirty bit.

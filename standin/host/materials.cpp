@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <span>
 
-#include "standin/faults.h"
 #include "standin/host/display_list.h"
 #include "standin/host/gl.h"
 #include "standin/host/immediate.h"
@@ -37,17 +36,15 @@ bool covers_name(u32 names, u32 name) {
   return names == name || (names == GL_AMBIENT_AND_DIFFUSE && (name == GL_AMBIENT || name == GL_DIFFUSE));
 }
 
+}  // namespace
+
 bool follows_color(const host_context& gl, u32 face, u32 name) {
   return gl.color_material_enabled != 0 && covers_face(gl.color_material_face, face) &&
          covers_name(gl.color_material_mode, name);
 }
 
-}  // namespace
-
 void set_material(host_context& gl, u32 faces, u32 names, const f32* values) {
-  if (gl.vertices.collecting && !draw_collected_so_far(gl))
-    return fault("the host stand-in cannot change a material in the middle of a primitive that it collects");
-
+  if (gl.vertices.collecting) before_material_change(gl);
   for (const u32 face : {GL_FRONT, GL_BACK})
     for (const u32 name : material_names) {
       if (!covers_face(faces, face) || !covers_name(names, name) || follows_color(gl, face, name)) continue;
@@ -81,8 +78,7 @@ void glMaterialfv(u32 face, u32 name, const f32* values) {
   host_context* gl = needed_context();
   if (gl == nullptr) return;
   if (!gl->vertices.compiling) return set_material(*gl, face, name, values);
-  gl_vector kept{};
-  std::copy_n(values, name == GL_SHININESS ? 1 : name == GL_COLOR_INDEXES ? 3 : 4, kept.begin());
+  const gl_vector kept = first_of(values, name == GL_SHININESS ? 1 : name == GL_COLOR_INDEXES ? 3 : 4);
   gl->vertices.compiling->add([=](host_context& caller) { set_material(caller, face, name, kept.data()); });
 }
 

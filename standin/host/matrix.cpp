@@ -1,34 +1,39 @@
 #include "standin/host/matrix.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
 namespace hxr::standin {
+namespace {
 
-gl_vector transformed(const gl_matrix& matrix, const gl_vector& column) {
-  gl_vector result{};
-  for (usize r = 0; r < 4; ++r) {
-    f64 sum = 0;
-    for (usize c = 0; c < 4; ++c) sum += f64{matrix[4 * c + r]} * column[c];
-    result[r] = static_cast<f32>(sum);
-  }
-  return result;
+gl_vector floats_of(vec4 v) {
+  return {static_cast<f32>(v.x), static_cast<f32>(v.y), static_cast<f32>(v.z), static_cast<f32>(v.w)};
+}
+
+gl_matrix floats_of(const mat4& m) {
+  gl_matrix floats{};
+  for (usize c = 0; c < 4; ++c) std::ranges::copy(floats_of(m.columns[c]), &floats[4 * c]);
+  return floats;
+}
+
+}  // namespace
+
+gl_vector first_of(const f32* values, usize count) {
+  gl_vector kept{};
+  std::copy_n(values, count, kept.begin());
+  return kept;
 }
 
 gl_matrix product(const gl_matrix& left, const gl_matrix& right) {
-  gl_matrix result{};
-  for (usize c = 0; c < 4; ++c) {
-    const gl_vector column = transformed(left, {right[4 * c], right[4 * c + 1], right[4 * c + 2], right[4 * c + 3]});
-    for (usize r = 0; r < 4; ++r) result[4 * c + r] = column[r];
-  }
-  return result;
+  return floats_of(mat4_of(left.data()) * mat4_of(right.data()));
 }
 
-gl_matrix transposed(const gl_matrix& matrix) {
-  gl_matrix result{};
-  for (usize i = 0; i < result.size(); ++i) result[i] = matrix[i % 4 * 4 + i / 4];
-  return result;
+gl_vector transformed(const gl_matrix& matrix, const gl_vector& column) {
+  return floats_of(mat4_of(matrix.data()) * vec4_of(column.data()));
 }
+
+gl_matrix transposed(const gl_matrix& matrix) { return floats_of(transposed(mat4_of(matrix.data()))); }
 
 // Gauss-Jordan elimination on the rows of (matrix | identity).
 std::optional<gl_matrix> inverted(const gl_matrix& matrix) {

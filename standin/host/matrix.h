@@ -1,10 +1,10 @@
-// Matrices as OpenGL lays them out: row r of column c is element 4c + r.
+// Vectors and matrices as the host keeps them and hands them out: floats, with row r of column c at 4c + r.
 #pragma once
 
 #include <array>
 #include <optional>
 
-#include "hxr/types.h"
+#include "standin/geometry/vectors.h"
 
 namespace hxr::standin {
 
@@ -12,6 +12,9 @@ using gl_vector = std::array<f32, 4>;
 using gl_matrix = std::array<f32, 16>;
 
 inline constexpr gl_matrix identity_matrix{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+// The first `count` components; the others are 0.
+gl_vector first_of(const f32* values, usize count);
 
 gl_matrix product(const gl_matrix& left, const gl_matrix& right);
 gl_vector transformed(const gl_matrix& matrix, const gl_vector& column);

@@ -10,10 +10,10 @@
 #include "standin/imaging/formats.h"
 
 namespace hxr {
-namespace {
 
-using standin::command;
-using standin::host_context;
+using namespace standin;
+
+namespace {
 
 template <class Operation>
 void bracketed(host_context& gl, raster_op_code op, u32 format, u32 type, Operation operation) {
@@ -21,7 +21,7 @@ void bracketed(host_context& gl, raster_op_code op, u32 format, u32 type, Operat
   if (gl.pixel_render_level == render_level::engine) {
     operation();
   } else {
-    standin::fault("a pixel operation that needs the host's software path");
+    fault("a pixel operation that needs the host's software path");
   }
   gl.dp_procs.raster_end(&gl, op);
 }
@@ -54,7 +54,7 @@ struct image_rows {
 // A command that takes an image, which is copied only for a display list or to lose its padding.
 template <class Draw>
 void image_command(const void* image, s64 row_bytes, s32 height, Draw draw) {
-  const host_context* current = standin::current_context();
+  const host_context* current = current_context();
   const image_rows rows(row_bytes, height, current != nullptr ? current->pixels.unpack_alignment : 1);
   if (rows.is_tight() && (current == nullptr || !current->vertices.compiling))
     return command([=](host_context& gl) { draw(gl, static_cast<const u8*>(image)); });
@@ -81,15 +81,14 @@ f32* transfer_parameter(host_context& gl, u32 name) {
 }  // namespace
 
 void tkaSrCopyPixelSetReadBuffer(gl_context* gl, entry_point<> select_read_buffer) {
-  standin::log_call("tkaSrCopyPixelSetReadBuffer", select_read_buffer != nullptr);
+  log_call("tkaSrCopyPixelSetReadBuffer", select_read_buffer != nullptr);
   host_context::of(gl).pixels.select_read_buffer = select_read_buffer;
 }
 
 void glPixelStorei(u32 name, s32 value) {
-  host_context* gl = standin::context_outside_primitive();
+  host_context* gl = context_outside_primitive();
   if (gl == nullptr) return;
-  if (name != GL_PACK_ALIGNMENT && name != GL_UNPACK_ALIGNMENT)
-    return standin::fault("pixel storage other than an alignment");
+  if (name != GL_PACK_ALIGNMENT && name != GL_UNPACK_ALIGNMENT) return fault("pixel storage other than an alignment");
   if (value != 1 && value != 2 && value != 4 && value != 8) return gl->set_error(GL_INVALID_VALUE);
   (name == GL_PACK_ALIGNMENT ? gl->pixels.pack_alignment : gl->pixels.unpack_alignment) = value;
 }
@@ -97,7 +96,7 @@ void glPixelStorei(u32 name, s32 value) {
 void glPixelTransferf(u32 name, f32 value) {
   command([=](host_context& gl) {
     f32* parameter = transfer_parameter(gl, name);
-    if (parameter == nullptr) return standin::fault("a pixel transfer other than scale and bias");
+    if (parameter == nullptr) return fault("a pixel transfer other than scale and bias");
     *parameter = value;
 
     // The channels may come to differ, which an image of fewer than four could not hold.
@@ -133,23 +132,23 @@ void glBitmap(s32 width, s32 height, f32 xorig, f32 yorig, f32 xmove, f32 ymove,
 }
 
 void glDrawPixels(s32 width, s32 height, u32 format, u32 type, const void* pixels) {
-  const s64 row_bytes = s64{width} * standin::pixel_bytes_of(format, type);
+  const s64 row_bytes = s64{width} * pixel_bytes_of(format, type);
   image_command(pixels, row_bytes, height, [=](host_context& gl, const u8* image) {
     if (!is_valid_size(gl, width, height)) return;
-    const bool holds_colors = standin::components_of(format) != "i";
+    const bool holds_colors = components_of(format) != "i";
     bracketed(gl, raster_op_code::draw, format, type,
               [&] { gl.dp_procs.draw_pixels(&gl, width, height, format, type, image, holds_colors); });
   });
 }
 
 void glReadPixels(s32 x, s32 y, s32 width, s32 height, u32 format, u32 type, void* pixels) {
-  host_context* gl = standin::context_outside_primitive();
+  host_context* gl = context_outside_primitive();
   if (gl == nullptr || !is_valid_size(*gl, width, height)) return;
   const auto read = [&](void* image) {
     bracketed(*gl, raster_op_code::read, format, type,
               [&] { gl->dp_procs.read_pixels(gl, x, y, width, height, format, type, image); });
   };
-  const image_rows rows(s64{width} * standin::pixel_bytes_of(format, type), height, gl->pixels.pack_alignment);
+  const image_rows rows(s64{width} * pixel_bytes_of(format, type), height, gl->pixels.pack_alignment);
   if (rows.is_tight()) return read(pixels);
   std::vector<u8> bytes = rows.gather(pixels);  // what cannot be read stays as it is
   read(bytes.data());

@@ -1,9 +1,11 @@
 // A primitive that the host has collected whole, from immediate calls, a display list or arrays.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "hxr/dp_procs.h"
+#include "hxr/gl_context.h"
 #include "hxr/gl_enums.h"
 #include "standin/host/matrix.h"
 
@@ -15,6 +17,8 @@ inline constexpr u32 texcoord = 0x100;
 inline constexpr u32 replacement_code = 0x200;
 }  // namespace host_attr_bit
 
+using face_materials = std::array<host_face_material, 2>;
+
 // In model coordinates. Every member holds a value, whether it was given for this vertex or was current.
 struct collected_vertex {
   gl_vector position{0, 0, 0, 1};
@@ -24,7 +28,8 @@ struct collected_vertex {
   f32 index = 1;
   bool edge_flag = true;
   u32 replacement_code = RC_RESTART;
-  u32 given = 0;  // the attributes that were set since the vertex before
+  u32 given = 0;                                      // the attributes that were set since the vertex before
+  std::shared_ptr<const face_materials> materials{};  // only if they have changed since; null for the current ones
 };
 
 struct collected_primitive {

@@ -89,13 +89,7 @@ class shaper {
   void add(const element& indices) {
     std::vector<clip_vertex> corners;
     for (const usize i : indices) corners.push_back(vertices_[i]);
-    if (gl_.shade_model == GL_FLAT) {
-      const clip_vertex provoking = mode_ == GL_POLYGON ? corners.front() : corners.back();
-      for (clip_vertex& corner : corners) {
-        corner.color = provoking.color;
-        corner.back_color = provoking.back_color;
-      }
-    }
+    if (gl_.shade_model == GL_FLAT) shade_flat(corners, mode_ == GL_POLYGON ? 0 : corners.size() - 1);
     if (corners.size() == 1) {
       if (inside(corners[0])) shapes_.push_back({.drawn_as = GL_POINT, .corners = on_screen(corners, GL_FRONT)});
     } else if (corners.size() == 2) {

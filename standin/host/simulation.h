@@ -7,9 +7,7 @@
 namespace hxr::standin {
 
 inline device_options options_for(simulated_device& hardware) {
-  return {.path = hardware.path(), .paint_x_plane = [&hardware](const clip_rect& rect, u8 value, u8 mask) {
-            hardware.pixels.paint_x_plane({rect.x0, rect.y0, rect.x1, rect.y1}, value, mask);
-          }};
+  return {.path = hardware.path(), .pixels = &hardware.pixels};
 }
 
 }  // namespace hxr::standin

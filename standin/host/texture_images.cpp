@@ -3,29 +3,10 @@
 #include "hxr/gl_enums.h"
 #include "standin/faults.h"
 #include "standin/host/textures.h"
+#include "standin/imaging/formats.h"
 
 namespace hxr::standin {
 namespace {
-
-// The components of a pixel in memory order.
-std::string_view client_components(u32 format) {
-  // clang-format off
-  switch (format) {
-    case GL_RGBA: return "rgba";
-    case GL_RGB: return "rgb";
-    case GL_BGRA: return "bgra";
-    case GL_BGR: return "bgr";
-    case GL_ABGR_EXT: return "abgr";
-    case GL_RED: return "r";
-    case GL_GREEN: return "g";
-    case GL_BLUE: return "b";
-    case GL_ALPHA: return "a";
-    case GL_LUMINANCE: return "l";
-    case GL_LUMINANCE_ALPHA: return "la";
-    default: return "";
-  }
-  // clang-format on
-}
 
 std::string_view stored_components(const gl_tex_image& layout) {
   if (layout.base_format == GL_LUMINANCE || layout.base_format == GL_INTENSITY) return "r";
@@ -56,8 +37,8 @@ u32 base_format_of(u32 internal_format) {
 }
 
 bool unpack_texture_image(texture_image& image, const void* client_texels, u32 alignment) {
-  const std::string_view given = client_components(image.client_format);
-  if (given.empty() || image.client_type != GL_UNSIGNED_BYTE) {
+  const std::string_view given = components_of(image.client_format);
+  if (given.empty() || given == "i" || image.client_type != GL_UNSIGNED_BYTE) {
     fault("the host takes texture images in unsigned bytes of colour only");
     return false;
   }

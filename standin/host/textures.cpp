@@ -15,7 +15,6 @@ constexpr u32 proxy_too_large = 1;
 constexpr s32 default_lod_limit = 1000;
 
 using object_ptr = std::shared_ptr<texture_object>;
-using four_floats = std::array<f32, 4>;
 
 class object_lock {
  public:
@@ -84,7 +83,7 @@ void release_deleted(host_context& gl) {
   });
 }
 
-void bind(host_context& gl, const object_ptr& object) {
+void bind_object(host_context& gl, const object_ptr& object) {
   gl.textures.bound[object->dimension - 1] = object;
   catch_up(gl, object);
   gl.dp_procs.bind_texture(&gl, object.get(), 0);
@@ -151,14 +150,7 @@ void define_image(u32 dimensions, u32 target, s32 level, s32 internal_format, s3
   command([=, kept = std::move(image)](host_context& current) { store_level(current, dimensions, level, kept); });
 }
 
-// A name that takes one value has its copy in the first place.
-four_floats copy_values(const f32* values, bool four) {
-  four_floats copy{};
-  std::copy_n(values, four ? copy.size() : 1, copy.begin());
-  return copy;
-}
-
-bool store_parameter(texture_object& object, u32 name, const four_floats& values) {
+bool store_parameter(texture_object& object, u32 name, const gl_vector& values) {
   const object_lock lock(object);
   const f32 value = values[0];
   // clang-format off
@@ -181,7 +173,7 @@ bool store_parameter(texture_object& object, u32 name, const four_floats& values
   return true;
 }
 
-void set_parameter(host_context& gl, u32 target, u32 name, const four_floats& values) {
+void set_parameter(host_context& gl, u32 target, u32 name, const gl_vector& values) {
   const u32 dimensions = dimensions_of(target);
   if (dimensions == 0) return;
   texture_object& object = *gl.textures.bound[dimensions - 1];
@@ -190,7 +182,7 @@ void set_parameter(host_context& gl, u32 target, u32 name, const four_floats& va
   report_objects_changed(gl);
 }
 
-void set_environment(host_context& gl, u32 target, u32 name, const four_floats& values) {
+void set_environment(host_context& gl, u32 target, u32 name, const gl_vector& values) {
   if (target == GL_TEXTURE_ENV && name == GL_TEXTURE_ENV_MODE) {
     gl.tex_env_mode = to_u32(values[0]);
     gl.dirty_texture_objects |= 1;  // the device lacks some modes
@@ -203,7 +195,7 @@ void set_environment(host_context& gl, u32 target, u32 name, const four_floats& 
   }
 }
 
-void set_generation(host_context& gl, u32 coordinate, u32 name, const four_floats& values) {
+void set_generation(host_context& gl, u32 coordinate, u32 name, const gl_vector& values) {
   if ((coordinate != GL_S && coordinate != GL_T) || (name != GL_TEXTURE_GEN_MODE && name != GL_OBJECT_PLANE))
     return fault("the host generates s and t only, and keeps no eye planes");
   if (name == GL_TEXTURE_GEN_MODE) {
@@ -231,10 +223,6 @@ texture_object::texture_object(u32 its_name, u32 dimensions) : gl_texture{} {
 }
 
 void start_textures(host_context& gl) {
-  gl.max_tex_levels = texture_levels;
-  gl.tex_env_mode = GL_MODULATE;
-  gl.texgen_s_mode = gl.texgen_t_mode = GL_EYE_LINEAR;
-  gl.object_plane_s[0] = gl.object_plane_t[1] = 1;
   gl.textures.unnamed = {std::make_shared<texture_object>(0, 1), std::make_shared<texture_object>(0, 2)};
   gl.textures.bound = gl.textures.unnamed;
   for (const object_ptr& object : gl.textures.unnamed) gl.textures.known[object] = 0;
@@ -259,68 +247,64 @@ void choose_active_texture(host_context& gl) {
 
 namespace hxr {
 
-using standin::host_context;
+using namespace standin;
 
 void glBindTexture(u32 target, u32 name) {
-  standin::command([=](host_context& gl) {
-    const u32 dimensions = standin::dimensions_of(target);
+  command([=](host_context& gl) {
+    const u32 dimensions = dimensions_of(target);
     if (dimensions == 0) return;
-    const auto object = standin::object_named(gl, name, dimensions);
+    const auto object = object_named(gl, name, dimensions);
     if (object->dimension != dimensions) return gl.set_error(GL_INVALID_OPERATION);
-    standin::bind(gl, object);
-    standin::release_deleted(gl);
+    bind_object(gl, object);
+    release_deleted(gl);
   });
 }
 
 void glDeleteTextures(s32 count, const u32* names) {
-  host_context* gl = standin::context_outside_primitive();
+  host_context* gl = context_outside_primitive();
   if (gl == nullptr) return;
   for (s32 i = 0; i < count; ++i) {
-    const auto object = standin::take_name_away(*gl, names[i]);
+    const auto object = take_name_away(*gl, names[i]);
     if (!object) continue;
     object->deleted = true;
     const usize target = object->dimension - 1;
-    if (gl->textures.bound[target] == object) standin::bind(*gl, gl->textures.unnamed[target]);
+    if (gl->textures.bound[target] == object) bind_object(*gl, gl->textures.unnamed[target]);
   }
-  standin::release_deleted(*gl);
+  release_deleted(*gl);
 }
 
 void glTexImage1D(u32 target, s32 level, s32 internal_format, s32 width, s32 border, u32 format, u32 type,
                   const void* texels) {
-  standin::define_image(1, target, level, internal_format, width, 1, border, format, type, texels);
+  define_image(1, target, level, internal_format, width, 1, border, format, type, texels);
 }
 
 void glTexImage2D(u32 target, s32 level, s32 internal_format, s32 width, s32 height, s32 border, u32 format, u32 type,
                   const void* texels) {
-  standin::define_image(2, target, level, internal_format, width, height, border, format, type, texels);
+  define_image(2, target, level, internal_format, width, height, border, format, type, texels);
 }
 
 void glTexParameterfv(u32 target, u32 name, const f32* values) {
-  const auto copy = standin::copy_values(values, name == GL_TEXTURE_BORDER_COLOR);
-  standin::command([=](host_context& gl) { standin::set_parameter(gl, target, name, copy); });
+  const auto copy = first_of(values, name == GL_TEXTURE_BORDER_COLOR ? 4 : 1);
+  command([=](host_context& gl) { set_parameter(gl, target, name, copy); });
 }
 
-void glTexParameterf(u32 target, u32 name, f32 value) {
-  glTexParameterfv(target, name, standin::four_floats{value}.data());
-}
+void glTexParameterf(u32 target, u32 name, f32 value) { glTexParameterfv(target, name, gl_vector{value}.data()); }
 void glTexParameteri(u32 target, u32 name, s32 value) { glTexParameterf(target, name, static_cast<f32>(value)); }
 
 void glTexEnvfv(u32 target, u32 name, const f32* values) {
-  const auto copy = standin::copy_values(values, name == GL_TEXTURE_ENV_COLOR);
-  standin::command([=](host_context& gl) { standin::set_environment(gl, target, name, copy); });
+  const auto copy = first_of(values, name == GL_TEXTURE_ENV_COLOR ? 4 : 1);
+  command([=](host_context& gl) { set_environment(gl, target, name, copy); });
 }
 
-void glTexEnvi(u32 target, u32 name, s32 value) {
-  glTexEnvfv(target, name, standin::four_floats{static_cast<f32>(value)}.data());
-}
+void glTexEnvi(u32 target, u32 name, s32 value) { glTexEnvfv(target, name, gl_vector{static_cast<f32>(value)}.data()); }
 
 void glTexGenfv(u32 coordinate, u32 name, const f32* values) {
-  const auto copy = standin::copy_values(values, name == GL_OBJECT_PLANE);
-  standin::command([=](host_context& gl) { standin::set_generation(gl, coordinate, name, copy); });
+  const auto copy = first_of(values, name == GL_OBJECT_PLANE ? 4 : 1);
+  command([=](host_context& gl) { set_generation(gl, coordinate, name, copy); });
 }
 
 void glTexGeni(u32 coordinate, u32 name, s32 value) {
-  glTexGenfv(coordinate, name, standin::four_floats{static_cast<f32>(value)}.data());
+  glTexGenfv(coordinate, name, gl_vector{static_cast<f32>(value)}.data());
 }
 
 }  // namespace hxr

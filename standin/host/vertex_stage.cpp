@@ -3,7 +3,7 @@
 #include <numbers>
 
 #include "standin/geometry/lighting.h"
-#include "standin/host/context.h"
+#include "standin/host/materials.h"
 
 namespace hxr::standin {
 namespace {
@@ -31,16 +31,13 @@ light_scene scene_of(const host_context& gl) {
   return scene;
 }
 
-surface_material material_of(const host_context& gl, u32 face, vec4 color) {
-  const host_face_material& given = gl.host_material[face == GL_BACK];
-  const auto term = [&](const f32* own, u32 name, u32 joint_name = GL_NONE) {
-    const bool tracks = gl.color_material_enabled &&
-                        (gl.color_material_face == face || gl.color_material_face == GL_FRONT_AND_BACK) &&
-                        (gl.color_material_mode == name || gl.color_material_mode == joint_name);
-    return tracks ? color : vec4_of(own);
+surface_material material_of(const host_context& gl, u32 face, const collected_vertex& vertex) {
+  const host_face_material& given = (vertex.materials ? vertex.materials->data() : gl.host_material)[face - GL_FRONT];
+  const auto term = [&](const f32* own, u32 name) {
+    return vec4_of(follows_color(gl, face, name) ? vertex.color.data() : own);
   };
-  return {term(given.emission, GL_EMISSION), term(given.ambient, GL_AMBIENT, GL_AMBIENT_AND_DIFFUSE),
-          term(given.diffuse, GL_DIFFUSE, GL_AMBIENT_AND_DIFFUSE), term(given.specular, GL_SPECULAR), given.shininess};
+  return {term(given.emission, GL_EMISSION), term(given.ambient, GL_AMBIENT), term(given.diffuse, GL_DIFFUSE),
+          term(given.specular, GL_SPECULAR), given.shininess};
 }
 
 }  // namespace
@@ -65,9 +62,8 @@ std::vector<clip_vertex> transform_and_light(const host_context& gl, const colle
     if (gl.normalize_enabled) normal = unit(normal);
     const auto color_of = [&](u32 face, vec4 facing) -> vec4 {
       if (!gl.rgba_mode) return {given.index};
-      const vec4 own = vec4_of(given.color.data());
-      if (!gl.lighting_enabled) return saturate(own * global_alpha);
-      return saturate(lit_color(scene, material_of(gl, face, own), vertex.eye, facing) * global_alpha);
+      if (!gl.lighting_enabled) return saturate(vec4_of(given.color.data()) * global_alpha);
+      return saturate(lit_color(scene, material_of(gl, face, given), vertex.eye, facing) * global_alpha);
     };
     vertex.color = color_of(GL_FRONT, normal);
     vertex.back_color = gl.two_side ? color_of(GL_BACK, -normal) : vertex.color;

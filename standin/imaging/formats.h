@@ -11,6 +11,9 @@ namespace hxr::standin {
 // Empty for what is not a format.
 std::string_view components_of(u32 format);
 
+// Of one number; 0 for a type that is not a plain number.
+s32 bytes_of(u32 type);
+
 // 0 for what is not a format, or not a type with a number for each component.
 s32 pixel_bytes_of(u32 format, u32 type);
 

@@ -1,4 +1,4 @@
-// Image records.
+// Image records and their formats.
 #include <limits>
 #include <vector>
 
@@ -14,13 +14,14 @@ struct stored_image : host_image {
   std::vector<u8> storage;
 };
 
+}  // namespace
+
 s32 bytes_of(u32 type) {
   if (type == GL_BYTE || type == GL_UNSIGNED_BYTE) return 1;
   if (type == GL_SHORT || type == GL_UNSIGNED_SHORT) return 2;
-  return type == GL_INT || type == GL_UNSIGNED_INT || type == GL_FLOAT ? 4 : 0;
+  if (type == GL_INT || type == GL_UNSIGNED_INT || type == GL_FLOAT) return 4;
+  return type == GL_DOUBLE ? 8 : 0;
 }
-
-}  // namespace
 
 std::string_view components_of(u32 format) {
   constexpr std::pair<u32, std::string_view> formats[] = {{GL_COLOR_INDEX, "i"},

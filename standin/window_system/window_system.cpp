@@ -1,20 +1,11 @@
 #include "standin/window_system/window_system.h"
 
-#include <algorithm>
 #include <array>
-#include <limits>
-
-#include "device/layout.h"
 
 namespace hxr::standin {
 namespace {
 
-constexpr clip_rect screen_bounds{0, screen_size - 1, 0, screen_size - 1};
 constexpr u8 whole_byte = 0xff;
-
-s32 narrowed(s64 value) {
-  return static_cast<s32>(std::clamp<s64>(value, std::numeric_limits<s32>::min(), std::numeric_limits<s32>::max()));
-}
 
 xnp_device_info describe_planes(const window_options& options) {
   constexpr s8 red_plane = 2, x_plane = 3, all_colors = 4, second_buffer = 0x10;
@@ -32,22 +23,6 @@ xnp_device_info describe_planes(const window_options& options) {
 }
 
 }  // namespace
-
-clip_rect intersection(const clip_rect& a, const clip_rect& b) {
-  return {std::max(a.x0, b.x0), std::min(a.x1, b.x1), std::max(a.y0, b.y0), std::min(a.y1, b.y1)};
-}
-
-clip_rect bounds_of(const screen_box& box) {
-  return {box.x, narrowed(s64{box.x} + box.width - 1), box.y, narrowed(s64{box.y} + box.height - 1)};
-}
-
-clip_rect on_screen(const window_rect& rect, const screen_box& box) {
-  const s64 left = s64{box.x} + rect.x;
-  const s64 bottom = s64{box.y} + box.height - 1 - rect.y;
-  return intersection(
-      {narrowed(left), narrowed(left + rect.width - 1), narrowed(bottom - rect.height + 1), narrowed(bottom)},
-      bounds_of(box));
-}
 
 system_window* window_system::find(u32 id) {
   const std::scoped_lock lock(mutex_);
@@ -81,7 +56,7 @@ system_window::~system_window() {
 void system_window::set_visible(std::span<const window_rect> rects) {
   std::vector<clip_rect> shown;
   for (const window_rect& rect : rects) {
-    const clip_rect part = intersection(on_screen(rect, box_), screen_bounds);
+    const clip_rect part = intersection(on_screen(rect, box_), whole_screen);
     if (!is_empty(part)) shown.push_back(part);
   }
   set_visible_on_screen(shown);
@@ -115,10 +90,11 @@ bool system_window::grab_wid(bool grab) {
 }
 
 void system_window::paint_wid(const clip_rect& rect, u32 wid) const {
-  if (!system_.paint_ || !has_wid_plane_ || device_info.wid_kind == wid_kind::separate || is_empty(rect)) return;
-  if (device_info.wid_kind != wid_kind::high_bits) return system_.paint_(rect, static_cast<u8>(wid), whole_byte);
+  if (system_.x_plane_ == nullptr || !has_wid_plane_ || device_info.wid_kind == wid_kind::separate) return;
+  if (device_info.wid_kind != wid_kind::high_bits)
+    return system_.x_plane_->paint_x_plane(rect, static_cast<u8>(wid), whole_byte);
   const u32 shift = device_info.wid_shift % 8;
-  system_.paint_(rect, static_cast<u8>(wid << shift), static_cast<u8>(device_info.wid_mask << shift));
+  system_.x_plane_->paint_x_plane(rect, static_cast<u8>(wid << shift), static_cast<u8>(device_info.wid_mask << shift));
 }
 
 void system_window::paint_wids() const {

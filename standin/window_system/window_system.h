@@ -8,18 +8,13 @@
 #include <span>
 #include <vector>
 
-#include "hxr/gl_drawable.h"
+#include "standin/device/screen.h"
 
 namespace hxr {
 
 struct xnp_connection {};
 
 namespace standin {
-
-// Window coordinates, with the origin at the bottom left.
-struct window_rect {
-  s32 x, y, width, height;
-};
 
 enum class window_planes { true_color, color_index, overlay };
 
@@ -43,20 +38,18 @@ class system_window;
 
 class window_system : public xnp_connection {
  public:
-  // Sets the bits of `mask` in a rectangle of the x plane to those of `value`.
-  using x_plane_painter = std::function<void(const clip_rect&, u8 value, u8 mask)>;
+  // Windows share ID 0 until they grab one, of which `first_wid` is the first.
+  static constexpr u32 covering_wid = 1, first_wid = 2, wid_count = 16;
 
-  // The first window to grab one gets `first_wid`.
-  static constexpr u32 shared_wid = 0, covering_wid = 1, first_wid = 2, wid_count = 16;
-
-  explicit window_system(x_plane_painter painter) : paint_(std::move(painter)) {}
+  // Without a screen, window IDs are granted but not painted.
+  explicit window_system(screen* x_plane) : x_plane_(x_plane) {}
 
   system_window* find(u32 id);
 
  private:
   friend class system_window;
 
-  x_plane_painter paint_;
+  screen* x_plane_;
   std::mutex mutex_;
   std::bitset<wid_count> taken_wids_;
   std::vector<system_window*> windows_;  // by id, from 1; null once closed
@@ -104,13 +97,6 @@ class system_window : public xnp_drawable {
   u32 serial_ = 0;
   u32 lock_word_ = 0;
 };
-
-// The pixels that both hold; x0 > x1 or y0 > y1 when there are none.
-clip_rect intersection(const clip_rect& a, const clip_rect& b);
-inline bool is_empty(const clip_rect& r) { return r.x0 > r.x1 || r.y0 > r.y1; }
-clip_rect bounds_of(const screen_box& box);
-// The part of `rect` that lies in the window at `box`, in screen coordinates.
-clip_rect on_screen(const window_rect& rect, const screen_box& box);
 
 }  // namespace standin
 }  // namespace hxr

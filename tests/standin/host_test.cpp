@@ -152,20 +152,40 @@ TEST_P(on_every_road, drawing_follows_a_window_that_has_moved) {
   EXPECT_EQ(color_of_square(10), red);
 }
 
+TEST_P(on_every_road, a_material_changes_in_the_middle_of_a_strip) {
+  const auto strip = [](s32 x) {
+    glMaterialfv(GL_FRONT, GL_EMISSION, std::array{1.0F, 0.0F, 0.0F, 1.0F}.data());
+    glBegin(GL_QUAD_STRIP);
+    for (const s32 column : {0, 10, 20}) {
+      if (column == 20) glMaterialfv(GL_FRONT, GL_EMISSION, std::array{0.0F, 1.0F, 0.0F, 1.0F}.data());
+      glVertex2i(x + column, 10);
+      glVertex2i(x + column, 0);
+    }
+    glEnd();
+  };
+  glLightModelfv(GL_LIGHT_MODEL_AMBIENT, std::array<f32, 4>{}.data());
+  glEnable(GL_LIGHTING);
+  glNewList(1, GL_COMPILE);
+  strip(20);
+  glEndList();
+  strip(0);
+  glCallList(1);
+  EXPECT_THAT((std::array{color_of_square(0), color_of_square(10), color_of_square(20), color_of_square(30)}),
+              ElementsAre(red, green, red, green));
+}
+
 using host_stand_in = pipeline_test;
 
 TEST_F(host_stand_in, says_so_when_it_cannot_serve) {
-  const f32 white[] = {1, 1, 1, 1};
   glEnable(0x1234);
   EXPECT_EQ(take_faults(), 1U);
 
-  glNewList(1, GL_COMPILE);
-  glBegin(GL_TRIANGLE_STRIP);
+  glEnable(GL_LINE_SMOOTH);
+  glBegin(GL_LINES);
   glVertex2f(0, 0);
-  glMaterialfv(GL_FRONT, GL_DIFFUSE, white);
+  glVertex2f(1, 1);
   glEnd();
-  glEndList();
-  EXPECT_EQ(take_faults(), 1U);
+  EXPECT_EQ(take_faults(), 1U) << "antialiasing";
 }
 
 TEST_F(host_stand_in, a_list_is_packed_only_where_its_vertices_are_alike) {
