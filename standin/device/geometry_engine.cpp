@@ -1,7 +1,5 @@
 #include "standin/device/geometry_engine.h"
 
-#include <algorithm>
-
 #include "standin/faults.h"
 
 namespace hxr::standin {
@@ -14,10 +12,10 @@ bool draws_corners(u32 style) { return style == styles::corners || style == styl
 
 }  // namespace
 
-void geometry_engine::draw(const engine_primitive& primitive) {
+void geometry_engine::draw(const engine_primitive& primitive, bool streamed_index) {
   pixels_.draw([&] {
     if ((regs_[reg::prim_attr] & prim_attr::antialias) != 0) return fault("the model does not antialias");
-    if (style() != styles::textured && std::ranges::any_of(primitive.vertices, &engine_vertex::streamed_index))
+    if (streamed_index && style() != styles::textured)
       return fault("the model takes no colour indices from the stream");
     std::vector<clip_vertex> corners = shaded(primitive);
     const std::vector<vec4> planes = params_.clip_planes();
@@ -59,29 +57,28 @@ scan_target geometry_engine::target(bool textured) {
           }};
 }
 
-clip_vertex geometry_engine::transformed(const engine_vertex& vertex) const {
-  const vec4 position = vec3_of(vertex.position.data(), 1);
-  const vec4 color = vec4_of(vertex.color.data());
-  // The user's planes are given in model coordinates.
-  clip_vertex out{params_.matrix(geparam_id::mc_to_cc) * position,
-                  position,
-                  saturate(color),
-                  saturate(color),
-                  vertex.texture[0],
-                  vertex.texture[1]};
-  if (params_.word(geparam_id::lighting_mode) == 0) return out;
-
+engine_vertex geometry_engine::lit(engine_vertex vertex) const {
+  if (params_.word(geparam_id::lighting_mode) == 0) return vertex;
   const light_scene scene = params_.lights();
-  const vec4 eye_position = params_.matrix(geparam_id::clip_to_eye) * out.clip;
+  const vec4 color = vec4_of(vertex.color.data());
+  const vec4 eye_position = params_.matrix(geparam_id::clip_to_eye) * transformed(vertex).clip;
   const vec4 normal = params_.eye_normal(vec3_of(vertex.normal.data()));
-  const auto lit = [&](bool back) {
+  const auto face = [&](bool back) {
     surface_material material = params_.material(back, color);
     material.diffuse.w = color.w;  // a material's own alpha is in the constant register, for PPC to choose
     return lit_color(scene, material, eye_position, back ? -normal : normal);
   };
-  out.color = lit(false);
-  out.back_color = params_.word(geparam_id::two_side) != 0 ? lit(true) : out.color;
-  return out;
+  const vec4 front = face(false);
+  vertex.lit = {front, params_.word(geparam_id::two_side) != 0 ? face(true) : front};
+  return vertex;
+}
+
+clip_vertex geometry_engine::transformed(const engine_vertex& vertex) const {
+  const vec4 position = vec3_of(vertex.position.data(), 1);
+  const vec4 own = saturate(vec4_of(vertex.color.data()));
+  const auto [front, back] = vertex.lit.value_or(std::array{own, own});
+  // The user's planes are given in model coordinates.
+  return {params_.matrix(geparam_id::mc_to_cc) * position, position, front, back, vertex.texture[0], vertex.texture[1]};
 }
 
 std::vector<clip_vertex> geometry_engine::shaded(const engine_primitive& primitive) const {

@@ -14,7 +14,9 @@ class geometry_engine {
                   pixel_processor& pixels)
       : regs_(registers), params_(parameters), texture_(texture), pixels_(pixels) {}
 
-  void draw(const engine_primitive& primitive);
+  // A vertex is lit as it arrives, so a material that follows it leaves it alone.
+  engine_vertex lit(engine_vertex vertex) const;
+  void draw(const engine_primitive& primitive, bool streamed_index);
 
  private:
   u32 style() const { return regs_.field<prim_attr::style>(reg::prim_attr); }

@@ -129,10 +129,10 @@ class mapping::front_end {
   void take_vertex(const engine_vertex& vertex) {
     ++board_.engine_vertices;
     if (board_.config.record) seen_.vertices.push_back(vertex);
-    const auto primitive = assembly_.take(vertex);
+    const auto primitive = assembly_.take(board_.config.draw ? engine_.lit(vertex) : vertex);
     if (!primitive) return;
     if (board_.config.record) seen_.primitives.push_back(*primitive);
-    engine_.draw(*primitive);
+    engine_.draw(*primitive, input_.streams_index());
   }
 
   u32 read_status(reg r) {

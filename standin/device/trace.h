@@ -2,9 +2,10 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <vector>
 
-#include "hxr/types.h"
+#include "standin/geometry/vectors.h"
 
 namespace hxr::standin {
 
@@ -34,7 +35,7 @@ struct engine_vertex {
   std::array<f32, 3> normal{0, 0, 1};
   std::array<f32, 4> color{1, 1, 1, 1};
   std::array<f32, 2> texture{};
-  bool streamed_index = false;  // the stream fed the field that is s under a texture, and a colour index otherwise
+  std::optional<std::array<vec4, 2>> lit{};  // front and back, once the engine has taken it with lighting on
 
   bool operator==(const engine_vertex&) const = default;
 };

@@ -74,7 +74,7 @@ void vertex_input::stream(std::span<const u8> bytes) {
 
     const auto field = static_cast<vertex_field>(lane & fco::field_mask);
     set_field(field, bank, element_);
-    current_.streamed_index |= field == vertex_field::index;
+    streams_index_ |= field == vertex_field::index;
     element_.clear();
     const bool last = (lane & fco::emit) != 0;
     lane_ = last ? 0 : (lane_ + 1) % fco::lanes;
@@ -84,7 +84,7 @@ void vertex_input::stream(std::span<const u8> bytes) {
 
 void vertex_input::restart_stream() {
   lane_ = 0;
-  current_.streamed_index = false;
+  streams_index_ = false;
   element_.clear();
 }
 

@@ -22,6 +22,8 @@ class vertex_input {
   void restart_stream();
 
   const engine_vertex& current() const { return current_; }
+  // Whether the stream has fed the field that is s under a texture, and a colour index otherwise.
+  bool streams_index() const { return streams_index_; }
 
  private:
   void set_field(vertex_field field, vertex_bank bank, std::span<const u8> bytes);
@@ -29,6 +31,7 @@ class vertex_input {
   const register_bank& regs_;
   std::function<void(const engine_vertex&)> emit_;
   engine_vertex current_;
+  bool streams_index_ = false;
   u32 lane_ = 0;
   std::vector<u8> element_;  // the bytes of that lane so far
 };

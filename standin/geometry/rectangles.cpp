@@ -1,5 +1,6 @@
 #include "standin/geometry/rectangles.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace hxr::standin {

@@ -1,10 +1,8 @@
 // Rectangles of the screen, for the device model, the window system and the host alike.
 #pragma once
 
-#include <algorithm>
-
-#include "device/layout.h"
 #include "hxr/gl_drawable.h"
+#include "window/rects.h"
 
 namespace hxr::standin {
 
@@ -13,14 +11,7 @@ struct window_rect {
   s32 x, y, width, height;
 };
 
-inline constexpr clip_rect whole_screen{0, screen_size - 1, 0, screen_size - 1};
-
-constexpr bool is_empty(const clip_rect& r) { return r.x0 > r.x1 || r.y0 > r.y1; }
 constexpr bool contains(const clip_rect& r, s32 x, s32 y) { return x >= r.x0 && x <= r.x1 && y >= r.y0 && y <= r.y1; }
-
-constexpr clip_rect intersection(const clip_rect& a, const clip_rect& b) {
-  return {std::max(a.x0, b.x0), std::min(a.x1, b.x1), std::max(a.y0, b.y0), std::min(a.y1, b.y1)};
-}
 
 clip_rect bounds_of(const screen_box& box);
 

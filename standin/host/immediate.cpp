@@ -27,6 +27,13 @@ void draw_open_primitive(host_context& gl) {
   draw_collected(gl, state.open, call_kind::immediate);
 }
 
+// After an odd number of triangles, the first vertex that comes back is doubled: the empty triangle turns the rest
+// round.
+bool resumes_reversed_strip(const vertex_state& state) {
+  return state.handing_back && state.open.mode == GL_TRIANGLE_STRIP && state.open.vertices.size() == 1 &&
+         state.vertices_taken > 2 && state.vertices_taken % 2 == 1;
+}
+
 // The device reports an index as the channel that carries it.
 attribute_value as_handed_back(const host_context& gl, const attribute_value& given) {
   if (given.kind != attribute::color || gl.rgba_mode != 0) return given;
@@ -56,7 +63,7 @@ void begin_immediate(host_context& gl, u32 mode) {
   state.open.mode = mode;
   send_stale_attributes(gl, 0);
   state.given = 0;
-  state.awaiting_loop_start = mode == GL_LINE_LOOP;
+  state.vertices_taken = 0;
 }
 
 void end_immediate(host_context& gl) {
@@ -72,6 +79,7 @@ void collect(host_context& gl, const attribute_value& given) {
     collected_vertex vertex = current_attributes(gl);
     vertex.given = std::exchange(state.given, 0);
     append(state.open, vertex, given);
+    if (resumes_reversed_strip(state)) append(state.open, vertex, given);
     if (given.count == 4) state.handing_back = false;
     return;
   }
@@ -89,9 +97,10 @@ void collect(host_context& gl, const attribute_value& given) {
 
 void note_sent(host_context& gl, const attribute_value& given) {
   vertex_state& state = gl.vertices;
+  if (!gl.device_takes_vertices()) return;  // it was handed back, and is collected already
   set_current(gl, given);
   state.given |= bit_of(given.kind);
-  if (given.kind != attribute::position || !std::exchange(state.awaiting_loop_start, false)) return;
+  if (given.kind != attribute::position || state.vertices_taken++ != 0 || state.open.mode != GL_LINE_LOOP) return;
   state.loop_start = current_attributes(gl);
   state.loop_start->given = std::exchange(state.given, 0);
 }
@@ -163,7 +172,6 @@ void tkaNewBegin(gl_context* context, u32 mode, u32 afresh, const u32* attr_mask
   gl.take_dispatch_back();
   start_collecting(gl, mode < prim_mode_count ? mode : GL_POINTS);
   state.handing_back = true;
-  state.awaiting_loop_start = false;
   if (afresh != 0) {
     log_call(__func__, mode, afresh);
     return state.loop_start.reset();

@@ -20,8 +20,10 @@ struct vertex_state {
   // While the pipeline hands a primitive back, it sends each vertex's replacement code after the vertex.
   bool handing_back = false;
 
+  // Of the open primitive, by the device. Nothing that it hands back tells which way round a strip had come to run.
+  u32 vertices_taken = 0;
+
   // The first vertex of a line loop that the device began.
-  bool awaiting_loop_start = false;
   std::optional<collected_vertex> loop_start;
 
   std::shared_ptr<list_compiler> compiling;

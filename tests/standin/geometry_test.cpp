@@ -42,7 +42,7 @@ TEST(scan, texture_coordinates_and_their_slopes_follow_the_perspective) {
 
 TEST(scan, huge_and_undefined_shapes_stay_within_the_bounds) {
   constexpr clip_rect bounds{0, 7, 0, 7};
-  const scan_target target{bounds, [&](const scan_fragment& f) { EXPECT_TRUE(bounds.contains(f.x, f.y)); }};
+  const scan_target target{bounds, [&](const scan_fragment& f) { EXPECT_TRUE(contains(bounds, f.x, f.y)); }};
   const std::array values{3.0, -1e300, 1e300, 4e9, std::numeric_limits<f64>::infinity(), std::nan("")};
   line_stipple stipple;
   for (const f64 u : values) {

@@ -152,26 +152,46 @@ TEST_P(on_every_road, drawing_follows_a_window_that_has_moved) {
   EXPECT_EQ(color_of_square(10), red);
 }
 
+TEST_P(on_every_road, a_strip_that_is_handed_back_keeps_its_winding) {
+  glEnable(GL_CULL_FACE);
+  glColor3f(1, 0, 0);
+  for (const s32 homogeneous : {3, 4}) {
+    color_at(25, 5) = black;
+    glBegin(GL_TRIANGLE_STRIP);
+    for (s32 i = 0; i < 8; ++i) {
+      const s32 x = i / 2 * 10, y = i % 2 == 0 ? 10 : 0;
+      i == homogeneous ? glVertex4i(2 * x, 2 * y, 0, 2) : glVertex2i(x, y);
+    }
+    glEnd();
+    EXPECT_EQ(color_of_square(20), red) << "at vertex " << homogeneous;
+  }
+}
+
 TEST_P(on_every_road, a_material_changes_in_the_middle_of_a_strip) {
   const auto strip = [](s32 x) {
     glMaterialfv(GL_FRONT, GL_EMISSION, std::array{1.0F, 0.0F, 0.0F, 1.0F}.data());
     glBegin(GL_QUAD_STRIP);
-    for (const s32 column : {0, 10, 20}) {
+    for (const s32 column : {0, 10, 20, 30}) {
       if (column == 20) glMaterialfv(GL_FRONT, GL_EMISSION, std::array{0.0F, 1.0F, 0.0F, 1.0F}.data());
       glVertex2i(x + column, 10);
       glVertex2i(x + column, 0);
     }
     glEnd();
   };
+  if (GetParam().covered || GetParam().name == std::string("buffered")) GTEST_SKIP() << "a buffer holds no materials";
+  glShadeModel(GL_SMOOTH);
   glLightModelfv(GL_LIGHT_MODEL_AMBIENT, std::array<f32, 4>{}.data());
   glEnable(GL_LIGHTING);
   glNewList(1, GL_COMPILE);
-  strip(20);
+  strip(40);
   glEndList();
   strip(0);
   glCallList(1);
-  EXPECT_THAT((std::array{color_of_square(0), color_of_square(10), color_of_square(20), color_of_square(30)}),
-              ElementsAre(red, green, red, green));
+  for (const s32 x : {0, 40}) {
+    EXPECT_EQ(color_of_square(x), red);
+    EXPECT_NEAR(color_of_square(x + 10) & red, 115, 2) << "11/20 of the way from red to green";
+    EXPECT_EQ(color_of_square(x + 20), green);
+  }
 }
 
 using host_stand_in = pipeline_test;
