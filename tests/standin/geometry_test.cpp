@@ -31,7 +31,7 @@ TEST(scan, texture_coordinates_and_their_slopes_follow_the_perspective) {
   const screen_vertex far_corner{8, 0, 0, {}, 1, 0, 0.5};
   const screen_vertex low_corner{0, 8, 0, {}, 0, 1, 1};
   texture_point seen;
-  scan_triangle({{4, 2, 4, 2}, [&](const scan_fragment& f) { seen = f.texture; }}, at(0, 0), far_corner, low_corner);
+  scan_triangle({{4, 4, 2, 2}, [&](const scan_fragment& f) { seen = f.texture; }}, at(0, 0), far_corner, low_corner);
   EXPECT_NEAR(seen.s, 1.0 / 3, 1e-12);
   EXPECT_NEAR(seen.t, 1.0 / 3, 1e-12);
   EXPECT_NEAR(seen.ds_dx, 1.0 / 9, 1e-12);

@@ -178,7 +178,6 @@ TEST_P(on_every_road, a_material_changes_in_the_middle_of_a_strip) {
     }
     glEnd();
   };
-  if (GetParam().covered || GetParam().name == std::string("buffered")) GTEST_SKIP() << "a buffer holds no materials";
   glShadeModel(GL_SMOOTH);
   glLightModelfv(GL_LIGHT_MODEL_AMBIENT, std::array<f32, 4>{}.data());
   glEnable(GL_LIGHTING);
@@ -187,6 +186,10 @@ TEST_P(on_every_road, a_material_changes_in_the_middle_of_a_strip) {
   glEndList();
   strip(0);
   glCallList(1);
+  if (GetParam().covered || GetParam().name == std::string("buffered")) {
+    EXPECT_EQ(take_faults(), 2U) << "a buffer holds no materials";
+    return;
+  }
   for (const s32 x : {0, 40}) {
     EXPECT_EQ(color_of_square(x), red);
     EXPECT_NEAR(color_of_square(x + 10) & red, 115, 2) << "11/20 of the way from red to green";
