@@ -16,7 +16,7 @@ TEST(scan, triangles_around_a_point_cover_each_pixel_once) {
   // Every edge runs through sample points.
   const std::array ring{at(2, 2), at(6, 2), at(10, 2), at(10, 6), at(10, 10), at(6, 10), at(2, 10), at(2, 6)};
   std::map<pixel, s32> hits;
-  const scan_target target{{0, 0, 20, 20}, [&](const scan_fragment& f) { ++hits[{f.x, f.y}]; }};
+  const scan_target target{{0, 20, 0, 20}, [&](const scan_fragment& f) { ++hits[{f.x, f.y}]; }};
   for (usize i = 0; i < ring.size(); i += 2) {
     scan_triangle(target, at(6, 6), ring[i], ring[i + 1]);
     scan_triangle(target, at(6, 6), ring[(i + 2) % ring.size()], ring[i + 1]);
