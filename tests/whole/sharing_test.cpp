@@ -13,7 +13,7 @@ TEST_F(sharing, four_threads_draw_one_list_with_the_same_textures_in_their_own_w
   start({.environment = {"HXR_NO_WID_CLIP"}, .threads = threads, .record = false});
   define_panels();
 
-  std::latch started(threads), drawing(threads);
+  std::latch started(threads), opened(threads), drawing(threads);
   const auto work = [&](s32 number) {
     const auto visible = number < 2 ? stripes_with_two_holes() : stripes_for_two_passes();
     screen_box box = panels_box;
@@ -22,6 +22,7 @@ TEST_F(sharing, four_threads_draw_one_list_with_the_same_textures_in_their_own_w
     started.arrive_and_wait();
     host_window own_window(*host, {.box = box});
     own_window.set_visible(visible);
+    opened.arrive_and_wait();
     // Some leave, and take what they have cached in the list with them, while others draw and others arrive.
     for (s32 life = 0; life < 3; ++life) {
       host_context own(*host, gl);

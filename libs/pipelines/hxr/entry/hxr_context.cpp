@@ -12,6 +12,15 @@ namespace {
 // The place for set-up that is not particular to this device. There is none.
 void tka_hxr_generic_init_context(gl_context* /*gl*/) {}
 
+// Several threads may be making contexts, or reading these, so only the first context writes them.
+void set_device_flags(gl_device& device) {
+  const std::scoped_lock lock(device.dp_info->thread_table_lock);
+  if (device.device_flag1 == 1 && device.device_flag2 == 1 && device.device_word1 == 0) return;
+  device.device_flag1 = 1;
+  device.device_flag2 = 1;
+  device.device_word1 = 0;
+}
+
 // Tells the host the units of device coordinates and colours, and some constants whose meaning is its own.
 void describe_device_to_host(gl_context* gl) {
   constexpr f32 subpixels = 65536;
@@ -21,12 +30,10 @@ void describe_device_to_host(gl_context* gl) {
   constexpr u32 device_param_a = 0x2e23f7c;
   constexpr u32 device_param_b = 0x1ff7ffe;
 
-  gl->device->device_flag1 = 1;
-  gl->device->device_flag2 = 1;
+  set_device_flags(*gl->device);
   tkaDrdDpSetScaleTrans(gl, subpixels, subpixels, depth_scale, -sample_offset, sample_offset, 0,
                         depth_stencil::depth_one);
   tkaSetColorScale(gl, color_scale);
-  gl->device->device_word1 = 0;
   gl->device_param_a = device_param_a;
   gl->device_param_b = device_param_b;
   gl->device_param_c = 1;
