@@ -18,7 +18,7 @@ struct copy_source {
     return top_left + isize{piece.y0 - area.y0} * row_stride + isize{piece.x0 - area.x0} * pixel_bytes;
   }
   s32 row_bytes(const clip_rect& piece) const { return width_of(piece) * pixel_bytes; }
-  usize bytes(const clip_rect& piece) const { return static_cast<usize>(row_bytes(piece) * height_of(piece)); }
+  usize bytes(const clip_rect& piece) const { return image_bytes(row_bytes(piece), height_of(piece)); }
 };
 
 // Visits each piece of `area` that the window shows, in each buffer being drawn.

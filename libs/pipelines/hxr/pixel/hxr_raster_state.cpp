@@ -5,7 +5,9 @@
 
 namespace hxr {
 
-u32 raster_depth(const gl_context* gl) { return to_u32(gl->raster_pos[2] * f32{depth_stencil::depth_one}); }
+u32 raster_depth(const gl_context* gl) {
+  return to_u32(gl->raster_pos[2] * static_cast<f32>(depth_stencil::depth_one));
+}
 
 u32 raster_color_word(const gl_context* gl) {
   const ctx_info& ci = context_of(gl);

@@ -103,7 +103,7 @@ std::optional<pixel_read> begin_read(gl_context* gl, s32 x, s32 y, s32 width, s3
 void read_converted(ctx_info& ci, const pixel_read& read) {
   const s32 row_bytes = read.source_row_bytes();
   const s32 band_rows = std::min(band_bytes / row_bytes, read.rows());
-  u8* band = acquire_scratch(ci, static_cast<usize>(band_rows * row_bytes), scratch_site::read);
+  u8* band = acquire_scratch(ci, image_bytes(row_bytes, band_rows), scratch_site::read);
   if (band == nullptr) return;
 
   for (s32 top = read.area.y0; top <= read.area.y1; top += band_rows) {
@@ -146,7 +146,7 @@ void deliver_transferred(gl_context* gl, const pixel_read& read, const u8* data,
 void tka_jvr_read_pixels_pt(gl_context* gl, const pixel_read& read, pixel_layout wanted) {
   const s32 row_bytes = read.source_row_bytes();
   const scratch_site site = gl->rgba_mode != 0 ? scratch_site::transfer_read : scratch_site::transfer_read_index;
-  u8* raw = acquire_scratch(context_of(gl), static_cast<usize>(row_bytes * read.rows()), site);
+  u8* raw = acquire_scratch(context_of(gl), image_bytes(row_bytes, read.rows()), site);
   if (raw == nullptr) return;
 
   const bool swapped = read.kernel == &kernel::reverse;
@@ -158,7 +158,7 @@ void tka_jvr_read_pixels_pt(gl_context* gl, const pixel_read& read, pixel_layout
   } else if (wanted.format == GL_STENCIL_INDEX) {
     const s32 value_row_bytes = read.columns() * read.pixel_bytes;
     buffer<u8> values;
-    if (!values.allocate(static_cast<usize>(value_row_bytes * read.rows()))) return;
+    if (!values.allocate(image_bytes(value_row_bytes, read.rows()))) return;
     convert_rows(*read.kernel, {values.data(), value_row_bytes}, {raw, row_bytes}, read.columns(), read.rows());
     deliver_transferred(gl, read, values.data(), wanted, wanted);
   } else {

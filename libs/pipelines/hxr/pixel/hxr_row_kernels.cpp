@@ -147,7 +147,7 @@ T stencil(u32 pixel) {
   return static_cast<T>(pixel >> depth_stencil::stencil_shift);
 }
 
-constexpr f32 depth_one = depth_stencil::depth_one;
+constexpr auto depth_one = static_cast<f32>(depth_stencil::depth_one);
 constexpr f32 depth_unit = 1 / depth_one;
 
 s32 depth(u32 pixel) { return static_cast<s32>(pixel & depth_stencil::depth_mask); }

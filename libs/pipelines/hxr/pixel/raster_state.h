@@ -53,6 +53,10 @@ inline const gl_drawable& source_window_of(const gl_context* gl) { return *read_
 // Selects the read buffer's colours, one of their channels, its depth or its stencil, as tka_hxr_set_fb_read_base does.
 surface select_read_surface(gl_context* gl, u32 kind);
 
+constexpr usize image_bytes(s32 row_bytes, s32 rows) {
+  return static_cast<usize>(row_bytes) * static_cast<usize>(rows);
+}
+
 // The places that need `scratch`, by the line numbers that its failure reports.
 enum class scratch_site : s32 {
   read = 1654,

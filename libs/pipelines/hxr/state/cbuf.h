@@ -14,7 +14,8 @@ void tka_hxr_output_cbuf(gl_context* gl, dp_info* dp, geparam_id id, u32 words, 
 template <class T>
 void send_param(gl_context* gl, geparam_id id, const T& data) {
   static_assert(std::is_trivially_copyable_v<T> && !std::is_pointer_v<T> && alignof(T) == sizeof(u32));
-  tka_hxr_output_cbuf(gl, nullptr, id, sizeof data / (sizeof(u32)), &data);
+  constexpr u32 word_bytes = sizeof(u32);
+  tka_hxr_output_cbuf(gl, nullptr, id, sizeof data / word_bytes, &data);
 }
 
 }  // namespace hxr
