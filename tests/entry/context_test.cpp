@@ -69,6 +69,10 @@ TEST_F(contexts, initialisation_loads_the_identity_table_and_tells_the_host_its_
             words(65536.0F, 65536.0F, 1.75F, -32112.64F, 32112.64F, 0, 0x0ff80000, 0x3f7f8000));
   EXPECT_THAT(calls->take("tkaSetRenderLevel"), testing::ElementsAre(call("tkaSetRenderLevel", 16, 1)));
   EXPECT_EQ(words(fresh.device_param_a, fresh.device_param_b, fresh.device_param_c), words(0x2e23f7c, 0x1ff7ffe, 1));
+
+  device_limits limits{};
+  gl->dp_procs.get_device_maximums(gl, &limits);
+  EXPECT_THAT(limits, testing::FieldsAre(32, 13, 100, 1, 15, 1, 1));
 }
 
 TEST_F(contexts, a_new_one_does_not_spoil_the_current_ones_estimate_of_free_entries) {
@@ -184,6 +188,33 @@ TEST_F(contexts, use_context_distrusts_the_estimate_before_it_updates_the_window
   gl->fifo_free = 100;
   gl->dp_procs.use_context(gl, 0x2, 0);
   EXPECT_EQ(device().seen().accesses.front(), load(0x1000240));
+}
+
+TEST_F(contexts, sync_attrs_catches_up_with_changes_that_were_not_reported) {
+  const auto device_state = [&](bool reported) {
+    start();
+    settle(GL_TRIANGLES);
+    if (!reported) gl->dp_procs.eval_attributes = tkaNoOp;
+    const f64 plane[] = {1, 0, 0, 2};
+    const u32 last_plane = GL_CLIP_PLANE0 + max_user_clip_planes - 1;
+    glClipPlane(last_plane, plane);
+    glAlphaFunc(GL_GREATER, 0.5F), glBlendFunc(GL_SRC_ALPHA, GL_ONE), glStencilFunc(GL_EQUAL, 1, 3);
+    glShadeModel(GL_FLAT), glFrontFace(GL_CW), glColorMaterial(GL_FRONT, GL_SPECULAR);
+    for (const u32 name : words(GL_ALPHA_TEST, GL_BLEND, GL_STENCIL_TEST, GL_CULL_FACE, GL_FOG, GL_COLOR_MATERIAL,
+                                GL_LIGHTING, GL_LIGHT0 + max_lights - 1, last_plane))
+      glEnable(name);
+    if (!reported) gl->dp_procs.sync_attrs(gl);
+    settle(GL_TRIANGLES);
+
+    std::vector<std::vector<u32>> state;
+    for (const reg r : {reg::alpha_test, reg::stcntl, reg::FBC, reg::FBCMP, reg::PPC, reg::shade_mode, reg::prim_code})
+      state.push_back({device().value_of(r)});
+    for (const geparam_id id : {geparam_id::clip_plane, geparam_id::clip_plane_count, geparam_id::color_material,
+                                geparam_id::light_list, geparam_id::lighting_mode, geparam_id::cull})
+      state.push_back(device().parameter(id));
+    return state;
+  };
+  EXPECT_EQ(device_state(false), device_state(true));
 }
 
 TEST_F(contexts, each_kind_of_window_change_has_its_own_work) {

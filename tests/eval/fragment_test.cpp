@@ -98,6 +98,11 @@ TEST_F(fragment, stencil_words) {
 
   glStencilOp(GL_INCR, GL_DECR, GL_INVERT);
   EXPECT_EQ(reg_at(0x10000cf), 0x45220000U);
+  glStencilOp(GL_ZERO, GL_DECR, GL_ZERO);
+  EXPECT_EQ(reg_at(0x10000cf), 0x05020000U);
+  gl->stencil_func = gl->stencil_zfail_op = 0x1234;
+  tka_hxr_eval_stencil_params(gl);
+  EXPECT_EQ(reg_at(0x10000cf), 0x05020000U) << "an unknown enumerant leaves its field alone";
   glDisable(GL_STENCIL_TEST);
   EXPECT_EQ(reg_at(0x10000cf), 0x11100000U);
   EXPECT_EQ(reg_at(0x1000095) & 0x300, 0x100U);

@@ -62,6 +62,11 @@ TEST_F(material, a_colour_index_window_takes_indexes_and_no_colours) {
   tka_hxr_eval_attr_changed(gl);
   EXPECT_EQ(parameter(96), words(0, 0, 0, 0, 0, 0, one, 0, 0, 0, one, 0));
   EXPECT_EQ(parameter(121), words(0, 0x800000, 0xc00000, 0x1c00000, 0xc00000, 0xffc00000, 0));
+
+  const s32 whole[] = {2, 5, 9};  // not scaled, as integer colours are
+  tka_hxr_eval_materialiv(gl, GL_BACK, GL_COLOR_INDEXES, whole);
+  tka_hxr_eval_attr_changed(gl);
+  EXPECT_EQ(parameter(121), words(0, 0x800000, 0xc00000, 0x1c00000, 0x800000, 0xc00000, 0x1c00000));
 }
 
 TEST_F(material, the_alpha_is_clamped) {

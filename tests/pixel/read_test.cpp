@@ -86,6 +86,7 @@ TEST_F(read_pixels, leaves_alone_what_lies_off_the_screen_or_beyond_all_that_is_
       {0, 0, 0, 5}, {0, 0, 5, -5}, {INT_MAX, INT_MAX, INT_MAX, INT_MAX}, {INT_MIN, INT_MIN, 9, 9}};
   for (const window_rect& r : nothing)
     gl->dp_procs.read_pixels(gl, r.x, r.y, r.width, r.height, GL_RGB, ubyte, nullptr);
+  gl->dp_procs.read_pixels(gl, 1, 1, 1, 1, 0x1234, ubyte, nullptr);  // visible, but in no known format
   EXPECT_EQ(take_row_count(), 0U);
 }
 

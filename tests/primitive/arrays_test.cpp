@@ -135,6 +135,31 @@ TEST_F(arrays, an_element_goes_out_in_its_own_types_with_the_position_last) {
   EXPECT_EQ(send_element_1(), (opening + stores{{index_word, 0x07000000}} + rest));
 }
 
+TEST_F(arrays, colors_of_a_rare_type_are_not_lost_beside_float_positions) {
+  const u16 colors[] = {0xffff, 0, 0, 0, 0xffff, 0};
+  number_the_vertices();
+  glEnableClientState(GL_COLOR_ARRAY), glColorPointer(3, GL_UNSIGNED_SHORT, 0, colors);
+  draw_arrays(GL_POINTS, 0, 2);
+  const auto vertices = take_vertices(device());
+  ASSERT_EQ(vertices.size(), 2U);
+  EXPECT_THAT(vertices[0].color, ElementsAre(1, 0, 0, 1));
+  EXPECT_THAT(vertices[1].color, ElementsAre(0, 1, 0, 1));
+}
+
+TEST_F(arrays, color_indexes_that_a_signed_integer_cannot_hold_go_as_floats) {
+  start({.window = {.planes = window_planes::color_index}});
+  number_the_vertices();
+  glEnableClientState(GL_INDEX_ARRAY);
+  const auto sent = [&](u32 type, auto index) {
+    glIndexPointer(type, 0, &index);
+    draw_arrays(GL_POINTS, 0, 1);
+    return values_at(take_writes(device()), 0x1000400 + window_of(gl).back().index_field / 4);
+  };
+  EXPECT_EQ(sent(GL_FLOAT, 127.5F), words(0.5F));
+  EXPECT_EQ(sent(GL_DOUBLE, 63.75), words(0.25F));
+  EXPECT_EQ(sent(GL_UNSIGNED_INT, 0xff000000U), words(0x1p24F));
+}
+
 TEST_F(arrays, a_count_of_zero_or_less_sends_no_vertex_by_any_parser) {
   const auto draw_nothing = [&](u32 mode) {
     for (s32 count : {0, -1, -1000, std::numeric_limits<s32>::min()}) {

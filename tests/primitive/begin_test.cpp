@@ -215,6 +215,7 @@ TEST_F(begins, of_the_rasterizer_choose_the_sources_by_family_and_blending) {
   const struct {
     std::function<void()> state;
     std::vector<u32> ppc;  // colour, then x, of points, lines and polygons; then the class's word
+    window_planes planes = window_planes::true_color;
   } cases[] = {
       {[] {}, {3, 2, 2, 4, 4, 4, 0x806}},
       {[] { glShadeModel(GL_FLAT); }, {3, 3, 3, 4, 4, 4, 0x807}},
@@ -222,12 +223,14 @@ TEST_F(begins, of_the_rasterizer_choose_the_sources_by_family_and_blending) {
       {[] { glEnable(GL_ALPHA_TEST); }, {3, 2, 2, 0xc, 8, 8, 0x80a}},
       {[] { glEnable(GL_BLEND), glShadeModel(GL_FLAT), glEnable(GL_LINE_SMOOTH); }, {3, 3, 3, 0xc, 8, 0xc, 0x80f}},
       {[] { blend_by_constant_alpha(1); }, {3, 2, 2, 0xc, 0xc, 0xc, 0x80e}},
+      {[] {}, {3, 2, 2, 0xc, 8, 8, 0x80a}, window_planes::overlay},
+      {[] { glShadeModel(GL_FLAT); }, {3, 3, 3, 0xc, 0xc, 0xc, 0x80f}, window_planes::overlay},
   };
   for (const auto& c : cases) {
-    start({.environment = {"HXR_NO_MC"}});
+    start({.environment = {"HXR_NO_MC"}, .window = {.planes = c.planes}});
     c.state();
     settle(GL_TRIANGLES);
-    describe(packed(0x0106, {}));
+    describe(packed(is_rgba(gl) ? 0x0106 : 0x0406, {}));
     bracket(call_kind::buffer, GL_TRIANGLES);
     const stores sent = take_writes(device());
     EXPECT_EQ(values_at(sent, PPC), c.ppc) << "case " << &c - cases;
@@ -301,6 +304,13 @@ TEST_F(prim_state, sends_what_the_masks_name) {
   ASSERT_EQ(ids_of(sent), words(97, 99));
   EXPECT_EQ(sent[0].words[0], 0U);
   EXPECT_EQ(sent[0].words[9], 0x3fff0000U);
+
+  start({.window = {.planes = window_planes::color_index}});
+  gl->current_index = 51;
+  update(1, 0);
+  EXPECT_THAT(take_writes(device()), IsEmpty());
+  update(0x20, 0);
+  EXPECT_EQ(take_writes(device()), (stores{{0x1000400 + window_of(gl).back().index_field / 4, 0.2F}}));
 }
 
 }  // namespace

@@ -208,6 +208,35 @@ TEST_F(buffers, hollow_primitives_hide_diagonals_and_flagged_edges_as_arrays_do)
   }
 }
 
+TEST_F(buffers, texture_coordinates_of_every_size_are_kept_and_stepped_over) {
+  const std::pair<std::vector<u32>, std::array<f32, 4>> cases[] = {{words(15, 1.F, 2.F, 3.F, 4.F), {1, 2, 3, 4}},
+                                                                   {words(14, 5.F, 6.F, 7.F), {5, 6, 7, 1}},
+                                                                   {words(13, 8.F, 9.F), {8, 9, 0, 1}}};
+  for (const auto& [item, kept] : cases) {
+    draw(GL_POINTS, tagged({vertex(1), item, vertex(2)}));
+    EXPECT_THAT(ci->cur_texcoord, testing::ElementsAreArray(kept));
+    EXPECT_THAT(take_xs(), ElementsAre(1, 2));
+  }
+}
+
+// The host stand-in has no maps: it counts a fault, and gives the vertex (u, v, 0).
+TEST_F(buffers, evaluator_items_become_vertices_in_their_places) {
+  gl->map_grid1 = {0, 8, 4};
+  gl->map_grid2 = {0, 20, 4, 0, 1, 8};
+  const host_buffer items =
+      tagged({vertex(1), words(44, 2.F), words(45, 3.F, 0.5F), words(46, 2), words(47, 1, 2), vertex(6)});
+  draw(GL_POINTS, items);
+  std::vector<std::pair<f32, f32>> places;
+  for (const auto& one : take_vertices(device())) places.emplace_back(one.position[0], one.position[1]);
+  EXPECT_EQ(places, (decltype(places){{1, 0}, {2, 0}, {3, 0.5F}, {4, 0}, {5, 0.25F}, {6, 0}}));
+
+  // Where headers alternate, a coordinate is given the next vertex's and does not use it up.
+  glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+  draw(GL_QUAD_STRIP, tagged({vertex(1), words(44, 2.F), vertex(3), words(45, 4.F, 0.F), vertex(5)}));
+  EXPECT_EQ(take_headers(), words(0x27, 7, 7, 0x27, 0x27));
+  take_faults();
+}
+
 TEST_F(buffers, evaluated_vertices_do_not_meet_the_table_of_an_earlier_mode) {
   settle(GL_LINES);
   describe(tagged({words(44, 0.5F)}));

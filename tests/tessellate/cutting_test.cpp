@@ -115,6 +115,20 @@ TEST_F(cutting, textures_a_triangle_along_a_tile_line_from_before_it_unless_the_
   EXPECT_THAT(tiles({{{10, 0}, {20, 0}, {300, 0}}}), testing::ElementsAre(0, 1));
 }
 
+// The sliver is so long that its determinant is 0 in single precision. It crosses v = 0 from u = -1, half way along its
+// longest edge, to its corner at u = 3, so the tiles meet a quarter of the way from (0, 0.5) to (1, 0) in the model.
+TEST_F(cutting, finds_a_tile_corner_inside_a_sliver_that_has_no_planes) {
+  constexpr s32 far = 1 << 26;
+  usize at_corner = 0;
+  for (const cut_piece& piece : cut({{{-far - 1, -64}, {3, 0}, {far - 1, 64}}}, false, 4)) {
+    for (const cut_vertex& at : piece.vertices) {
+      ASSERT_TRUE(std::isfinite(at.x) && std::isfinite(at.y));
+      if (at.x == 0.25F && at.y == 0.375F) ++at_corner;
+    }
+  }
+  EXPECT_EQ(at_corner, 4U) << "once in each of the tiles that meet there";
+}
+
 // Corners anywhere, on tile lines, next to them and level with each other; and triangles that are lines.
 triangle random_triangle(std::mt19937& random, s32 tile) {
   const auto between = [&](s32 low, s32 high) { return low + static_cast<s32>(random() % u32(high - low + 1)); };

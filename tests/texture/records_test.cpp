@@ -27,6 +27,13 @@ TEST_F(records, the_base_level_gives_the_sizes) {
   EXPECT_THAT(sizes_of(*record()), FieldsAre(0, 0, -2147483647, -2147483647, 0.0625F, 0.0625F));
   glTexImage1D(GL_TEXTURE_1D, 0, GL_RGB, 64, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
   EXPECT_THAT(sizes_of(*private_of(gl, *gl->textures.bound[0])), FieldsAre(4, 1, 2, 0, 0.0078125F, 0.5F));
+
+  // A copy into a 1D texture makes a row of tiles too, although it is one texel high.
+  standin::texture_object& row = *gl->textures.bound[0];
+  gl->dp_procs.delete_texture(gl, &row);
+  gl->dp_procs.copy_texture1D(gl, &row, 0, 0, 0, 0);
+  ASSERT_NE(private_of(gl, row), nullptr);
+  EXPECT_THAT(sizes_of(*private_of(gl, row)), FieldsAre(4, 1, 2, 0, 0.0078125F, 0.5F));
 }
 
 TEST_F(records, more_levels_keep_those_before_and_a_new_base_level_does_not) {

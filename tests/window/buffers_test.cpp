@@ -142,6 +142,7 @@ TEST_F(windows, the_draw_buffer_chooses_write_enables_channels_and_eye) {
       {GL_FRONT, false, false, 0x2000757f},        {GL_BACK_RIGHT, true, false, 0x4000a57f},
       {GL_LEFT, true, false, 0x6000d57f},          {GL_RIGHT, false, false, 0x6000f57f},
       {GL_FRONT_AND_BACK, true, true, 0xe000f57f}, {GL_NONE, false, false, 0x20103555},
+      {GL_FRONT_LEFT, true, false, 0x2000557f},
   };
   for (const auto& c : cases) {
     start({.window = {.stereo = c.stereo}});
