@@ -1,7 +1,12 @@
 #include <set>
 
 #include "eval/attributes.h"
+#include "primitive/arrays.h"
+#include "primitive/begin.h"
+#include "primitive/buffers.h"
+#include "primitive/two_pass.h"
 #include "tests/support/fixture.h"
+#include "vertex/headers.h"
 #include "vertex/vertex_formats.h"
 
 namespace hxr::test {
@@ -99,6 +104,148 @@ TEST_F(contexts, classes_and_modes_start_with_their_words) {
                          3, 0x15757, 7, 0x15756, 0xb, 0x15756, 3));
 }
 
+TEST_F(contexts, a_new_one_starts_from_its_defaults) {
+  const host_context fresh(*host);
+  const ctx_info& c = *fresh.ctx_info_ptr;
+  using images = std::array<u32, 13>;
+  EXPECT_EQ(std::bit_cast<images>(c.shadow_regs),
+            (images{0, 0, 0, 0, 0x80808080, 0, 0x20007555, 0x693b0, 0x838383, 0, 0x11100000, 0xff, 0xffffff}));
+  EXPECT_EQ(words(c.clear_depth, c.cur_prim, c.last_prim, c.dc_dirty.bits(), c.tex_param_word, c.tex_clut_size),
+            words(0x0ff80000, -1, -1, 0xffffffff, 1, 256));
+  EXPECT_EQ(c.global_alpha, 1.0F);
+  EXPECT_TRUE(c.first_make_current);
+  EXPECT_EQ(words(c.edge_flags.current, c.edge_flags.previous), words(1, 1));
+  for (u32 i = 0; i < 256; ++i) {
+    EXPECT_EQ(c.identity_clut[i], i * 0x01010101) << i;
+    EXPECT_EQ(c.tex_clut[i], i * 0x01010101) << i;
+  }
+  EXPECT_EQ(c.view_info.texture_matrix, (matrix4{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}));
+  EXPECT_EQ(c.view_info.viewport_class, 0.0F);
+  for (const stipple_pattern* pattern : {&c.stipple_source, &c.area_pattern}) {
+    EXPECT_FALSE(pattern->enabled);
+    EXPECT_THAT(pattern->rows, testing::Each(0xffffffffU));
+  }
+  const clip_planes_info_rec& clips = c.clip_planes_info;
+  EXPECT_EQ(words(clips.enabled, clips.count, clips.enabled_mask), words(0, 0, 0));
+  for (u32 i = 0; i < 16; ++i) {
+    EXPECT_EQ(clips.planes[i].offset, 4 * i);
+    EXPECT_THAT(clips.planes[i].plane, testing::Each(0.0F));
+  }
+  const auto& keys = c.tess.tile_cache_keys;
+  EXPECT_EQ(words(keys.tile, keys.second), words(-1, -1));
+  EXPECT_EQ(keys.texture, nullptr);
+  EXPECT_EQ(c.cur_texobj, nullptr);
+  EXPECT_FALSE(c.texturing_on);
+}
+
+// The sequence tables as (index, flag) pairs, one table after the other: polygon, triangles, triangle strip, fan
+// with eight pairs left empty, quads, quad strip, triangle list.
+TEST_F(contexts, modes_start_with_their_writers_hooks_and_sequences) {
+  using pair = std::pair<s32, u32>;
+  const std::vector<pair> strip{{0, 1}, {1, 0}, {1, 1}, {2, 0}, {2, 1}, {3, 1}, {0, 0}, {4, 1},
+                                {1, 1}, {5, 1}, {2, 0}, {6, 1}, {0, 1}, {7, 1}, {1, 0}, {2, 1}};
+  std::vector<pair> expected{{0, 1}, {1, 0}, {1, 1}, {2, 0}, {2, 1}, {3, 1}, {1, 0}, {2, 1},  // polygon
+                             {0, 1}, {1, 0}, {1, 1}, {2, 0}, {2, 1}, {0, 1}};                 // triangles
+  expected.insert(expected.end(), strip.begin(), strip.end());
+  expected.insert(expected.end(), {{0, 1}, {1, 0}, {1, 1}, {2, 0}, {2, 1}, {3, 1}, {1, 0}, {2, 1}});  // fan
+  expected.insert(expected.end(), 8, {0, 0});
+  expected.insert(expected.end(), {{0, 1}, {1, 0}, {1, 1}, {2, 0}, {2, 1}, {3, 1}, {1, 0}, {0, 1}});  // quads
+  expected.insert(expected.end(), strip.begin(), strip.end());
+  expected.insert(expected.end(), {{0, 1}, {0, 0}});  // triangle list
+  std::vector<pair> pairs;
+  for (const prim_seq_entry& e : std::bit_cast<std::array<prim_seq_entry, 36>>(ci->prim_seq_tables)) {
+    pairs.emplace_back(e.slot, e.flag ? 1 : 0);
+    pairs.emplace_back(e.next, e.emit ? 1 : 0);
+  }
+  EXPECT_EQ(pairs, expected);
+
+  const prim_seq_table_set& seq = ci->prim_seq_tables;
+  const struct {
+    u32 mode;
+    u32 start_bits, draw_bits;
+    entry_point<> hdr_func;
+    bool special_path, mode_reload;
+    buffer_parser* buffer_hook;
+    array_parser* array_hook;
+    elements_parser* elements_hook;
+    const prim_seq_entry* prim_seq;
+    const ptab* table;
+    const prim_class_info* prim_class;
+  } cases[] = {
+      {0, 0, 0, tka_hxr_output_points_hdr, false, false, nullptr, nullptr, nullptr, nullptr, &ci->general_ptab,
+       &ci->points()},
+      {1, 0, 1, tka_hxr_output_line_hdr, false, true, nullptr, nullptr, nullptr, nullptr, &ci->lines_ptab,
+       &ci->lines()},
+      {2, 0, 0, tka_hxr_output_line_hdr, true, false, tka_hxr_output_lloop_buffer, tka_hxr_output_lloop_array, nullptr,
+       nullptr, &ci->lloop_ptab, &ci->lines()},
+      {3, 0, 0, tka_hxr_output_line_hdr, false, false, nullptr, nullptr, nullptr, nullptr, &ci->general_ptab,
+       &ci->lines()},
+      {4, 0, 0, tka_hxr_output_tri_strip_hdr, false, false, tka_hxr_output_surf_2pass, tka_hxr_output_surf_2pass_arrays,
+       tka_hxr_output_surf_2pass_elements, seq.triangles.data(), &ci->general_ptab, &ci->polygons()},
+      {5, 0, 0, tka_hxr_output_tri_strip_hdr, false, false, tka_hxr_output_surf_2pass, tka_hxr_output_surf_2pass_arrays,
+       tka_hxr_output_surf_2pass_elements, seq.triangle_strip.data(), &ci->general_ptab, &ci->polygons()},
+      {6, 0, 0, tka_hxr_output_tri_strip_hdr, false, false, tka_hxr_output_surf_2pass, tka_hxr_output_surf_2pass_arrays,
+       tka_hxr_output_surf_2pass_elements, seq.triangle_fan.data(), &ci->general_ptab, &ci->polygons()},
+      {7, 0, 0, tka_hxr_output_tri_strip_hdr, false, false, tka_hxr_output_surf_2pass, tka_hxr_output_surf_2pass_arrays,
+       tka_hxr_output_surf_2pass_elements, seq.quads.data(), &ci->general_ptab, &ci->polygons()},
+      {8, 0x20, 0, tka_hxr_output_tri_strip_hdr, false, false, tka_hxr_output_surf_2pass,
+       tka_hxr_output_surf_2pass_arrays, tka_hxr_output_surf_2pass_elements, seq.quad_strip.data(), &ci->general_ptab,
+       &ci->polygons()},
+      {9, 0, 0, tka_hxr_output_tri_strip_hdr, false, false, tka_hxr_output_surf_2pass, tka_hxr_output_surf_2pass_arrays,
+       tka_hxr_output_surf_2pass_elements, seq.polygon.data(), &ci->general_ptab, &ci->polygons()},
+      {10, 0, 0, tka_hxr_output_tri_strip_hdr, false, false, tka_hxr_output_surf_2pass,
+       tka_hxr_output_surf_2pass_arrays, tka_hxr_output_surf_2pass_elements, seq.triangle_list.data(),
+       &ci->general_ptab, &ci->polygons()},
+  };
+  for (const auto& c : cases) {
+    const prim_mode_info& m = ci->modes[c.mode];
+    EXPECT_EQ(words(m.attr_or, m.shade_bits, m.start_bits, m.draw_bits), words(0, 0, c.start_bits, c.draw_bits))
+        << c.mode;
+    EXPECT_EQ(m.hdr_func, c.hdr_func) << c.mode;
+    EXPECT_EQ(words(m.special_path, m.mode_reload), words(c.special_path, c.mode_reload)) << c.mode;
+    EXPECT_EQ(m.buffer_hook, c.buffer_hook) << c.mode;
+    EXPECT_EQ(m.array_hook, c.array_hook) << c.mode;
+    EXPECT_EQ(m.elements_hook, c.elements_hook) << c.mode;
+    EXPECT_EQ(m.prim_seq, c.prim_seq) << c.mode;
+    EXPECT_EQ(m.ptab_ptr, c.table) << c.mode;
+    EXPECT_EQ(m.class_ptr, c.prim_class) << c.mode;
+  }
+  for (const prim_class_info& c : ci->classes)
+    EXPECT_EQ(words(c.drawn_as, c.class_code, c.flat_color, c.smooth_on, c.stipple_word),
+              words(1U << (&c - ci->classes.data()), 1U << (&c - ci->classes.data()), 1, 0, 0));
+
+  glBegin(GL_TRIANGLES);
+  EXPECT_EQ(ci->cur_prim_seq, seq.triangles.data());
+  glEnd();
+}
+
+TEST_F(contexts, begins_and_ends_follow_the_render_level_and_the_kind_of_call) {
+  const entry_point<u32> begins[] = {
+      tka_hxr_begin,        tka_hxr_begin,        tka_hxr_begin_imm,    tka_hxr_begin_va,      // level 0
+      tka_hxr_begin_dc_buf, tka_hxr_begin_dc_buf, tka_hxr_begin_dc_imm, tka_hxr_begin_dc_buf,  // level 1
+      tka_hxr_begin_sr_buf, tka_hxr_begin_sr_buf, tka_hxr_begin_sr_imm, tka_hxr_begin_sr_buf,  // level 2
+      tka_hxr_begin_sr_buf, tka_hxr_begin_sr_buf, tka_hxr_begin_sr_imm, tka_hxr_begin_sr_buf,  // level 3
+  };
+  const entry_point<> ends[] = {
+      tka_hxr_end,    tka_hxr_end,    tka_hxr_end_imm, tka_hxr_end_va,  //
+      tka_hxr_end_dc, tka_hxr_end_dc, tka_hxr_end_dc,  tka_hxr_end_dc,  //
+      tka_hxr_end_dc, tka_hxr_end_dc, tka_hxr_end_imm, tka_hxr_end_dc,  //
+      tka_hxr_end_dc, tka_hxr_end_dc, tka_hxr_end_imm, tka_hxr_end_dc,
+  };
+  for (usize i = 0; i < 16; ++i) {
+    EXPECT_EQ(gl->dp_procs.begin_slots[i], begins[i]) << i;
+    EXPECT_EQ(gl->dp_procs.end_slots[i], ends[i]) << i;
+  }
+  using row = ctx_info::begin_row;
+  EXPECT_EQ(ci->begin_table.buffered,
+            (row{tka_hxr_begin, tka_hxr_begin_dc_buf, tka_hxr_begin_sr_buf, tka_hxr_begin_sr_buf}));
+  EXPECT_EQ(ci->begin_table.array,
+            (row{tka_hxr_begin_va, tka_hxr_begin_dc_buf, tka_hxr_begin_sr_buf, tka_hxr_begin_sr_buf}));
+  EXPECT_EQ(ci->begin_table.immediate,
+            (row{tka_hxr_begin_imm, tka_hxr_begin_dc_imm, tka_hxr_begin_sr_imm, tka_hxr_begin_sr_imm}));
+  EXPECT_EQ(ci->end_table, (std::array<entry_point<>, 4>{tka_hxr_end, tka_hxr_end_dc, tka_hxr_end_dc, tka_hxr_end_dc}));
+}
+
 TEST_F(contexts, one_without_memory_or_a_mapping_is_refused_and_can_be_destroyed) {
   const auto expect_refused = [&] {
     gl_context broken{};
@@ -134,9 +281,16 @@ TEST_F(contexts, make_current_leaves_all_work_pending_and_keeps_the_buffers_chos
   gl->draw_buffer_mode = GL_FRONT;
   gl->dp_procs.draw_buffer(gl);
   settle();
+  ci->bp_flags = bp_flag::all;
+  ci->color_overwritten = true;
   EXPECT_EQ(gl->dp_procs.make_current(gl), 0U);
   EXPECT_EQ(ids_of(take_packets(device())), words(82, 122, 123));
   EXPECT_EQ(words(ci->validate_mask.bits(), ci->view_dirty.bits(), ci->cur_prim), words(0xff, 0xff, -1));
+  EXPECT_EQ(words(ci->mode_stamp, ci->bp_flags.bits(), ci->fco_fill_flags.bits(), ci->color_overwritten),
+            words(0xffffffff, 0, 0, 0));
+  EXPECT_EQ(ci->last_buffer_format, ~u64{0});
+  EXPECT_EQ(gl->dp_procs.cur_ptab, &ci->general_ptab);
+  EXPECT_THAT(calls->take("tkaDisableBufferPrim"), testing::ElementsAre(call("tkaDisableBufferPrim", 63)));
   EXPECT_TRUE(ci->buffer_select.draw_front && !ci->buffer_select.draw_back);
   EXPECT_EQ(gl->special_buffer, gl->dev_base + 0x2000000);
   EXPECT_EQ(gl->special_row_bytes, 16384U);
@@ -253,6 +407,9 @@ TEST_F(contexts, dispatch_tables_refuse_what_the_colour_mode_lacks) {
     EXPECT_EQ(holding(*table, tkaSetErrorInvalidOperation), numbers({{40, 49}, {132, 147}, {154, 165}, {217, 273}}));
     EXPECT_EQ(holding(*table, tkaNoOp), numbers({{185, 216}}));
     EXPECT_EQ(slots_of(*table)[62], untyped(tka_hxr_output_normal3b));
+    EXPECT_EQ(slots_of(*table)[120], untyped(tka_hxr_output_TexCoord4fVertex4fZEQ));
+    EXPECT_EQ(slots_of(*table)[121], untyped(tka_hxr_output_TexCoord4fVertex4fvZEQ));
+    EXPECT_EQ(slots_of(*table)[130], untyped(tka_hxr_output_TexCoord4fColor4fNormal3fVertex4fZEQ));
   }
   EXPECT_EQ(slots_of(ci->lines_ptab)[53], untyped(tka_hxr_output_lines_vertex3sv));
   EXPECT_EQ(slots_of(ci->lloop_ptab)[84], untyped(tka_hxr_output_lloop_color4ui));
@@ -264,6 +421,8 @@ TEST_F(contexts, dispatch_tables_refuse_what_the_colour_mode_lacks) {
     EXPECT_EQ(holding(*table, tkaSetErrorInvalidOperation),
               numbers({{8, 11}, {16, 19}, {64, 87}, {132, 147}, {154, 165}, {217, 273}}));
     EXPECT_EQ(slots_of(*table)[130], untyped(tka_hxr_output_index_TexCoord4fColor4fNormal3fVertex4fZEQ));
+    EXPECT_EQ(slots_of(*table)[120], untyped(tka_hxr_output_TexCoord4fVertex4fZEQ));
+    EXPECT_EQ(slots_of(*table)[121], untyped(tka_hxr_output_TexCoord4fVertex4fvZEQ));
   }
   EXPECT_EQ(slots_of(ci->lines_ptab)[110], untyped(tka_hxr_output_lines_index_Color4ubVertex3fZEQ));
   gl->make_current(*window);
