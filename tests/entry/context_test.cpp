@@ -74,6 +74,7 @@ TEST_F(contexts, initialisation_loads_the_identity_table_and_tells_the_host_its_
             words(65536.0F, 65536.0F, 1.75F, -32112.64F, 32112.64F, 0, 0x0ff80000, 0x3f7f8000));
   EXPECT_THAT(calls->take("tkaSetRenderLevel"), testing::ElementsAre(call("tkaSetRenderLevel", 16, 1)));
   EXPECT_EQ(words(fresh.device_param_a, fresh.device_param_b, fresh.device_param_c), words(0x2e23f7c, 0x1ff7ffe, 1));
+  EXPECT_EQ(words(host->device_flag1, host->device_flag2, host->device_word1), words(1, 1, 0));
 
   device_limits limits{};
   gl->dp_procs.get_device_maximums(gl, &limits);
@@ -102,6 +103,14 @@ TEST_F(contexts, classes_and_modes_start_with_their_words) {
                            1, 0, 0x87fcc1ff, 1, 0x4000016, 0x806, 0x807, 6));
   EXPECT_EQ(modes, words(0x15754, 0, 0x15755, 0, 0x15755, 0, 0x15755, 0, 0x15756, 3, 0x15756, 7, 0x15756, 0xb, 0x15757,
                          3, 0x15757, 7, 0x15756, 0xb, 0x15756, 3));
+}
+
+TEST_F(contexts, without_the_engine_every_class_starts_on_the_rasterizer) {
+  start({.environment = {"HXR_NO_MC"}});
+  const host_context fresh(*host);
+  for (const prim_class_info& c : fresh.ctx_info_ptr->classes)
+    EXPECT_EQ(words(c.sr_reasons, c.dc_reasons, c.class_flags.bits(), c.attr_word & 0x40000),
+              words(0, 1, 0, &c == &fresh.ctx_info_ptr->lines() ? 0x40000 : 0));
 }
 
 TEST_F(contexts, a_new_one_starts_from_its_defaults) {
