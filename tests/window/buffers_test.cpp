@@ -133,6 +133,21 @@ TEST_F(windows, without_a_second_buffer_a_swap_does_nothing) {
   }
 }
 
+TEST_F(windows, without_its_own_window_id_a_window_has_one_buffer) {
+  for (const s16 granted : {s16{0}, s16{2}}) {
+    testing::internal::CaptureStderr();
+    start({.window = {.wids_granted = granted}});
+    testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(info().has_wid || info().double_buffered || info().wid_clip) << granted;
+    const buffer_rec &front = window->front_buffer, &back = window->back_buffer;
+    EXPECT_EQ(back.buf_base, front.buf_base);
+    EXPECT_EQ(words(back.buf_word0, back.buf_stride, back.buf_word3, back.buf_bpp, back.buf_flags, back.buf_word5,
+                    back.buf_word6),
+              words(0, 8192, 0, 4, 0x40, 0, 0));
+    EXPECT_TRUE(hardware->log().wlut_posts.empty()) << granted;
+  }
+}
+
 TEST_F(windows, the_draw_buffer_chooses_write_enables_channels_and_eye) {
   const struct {
     u32 mode;
