@@ -86,6 +86,25 @@ TEST_F(dc_formats, wide_flat_lines_clamp_their_colour) {
   EXPECT_EQ(word(tka_jvr_lines_wide_if_zyx_ls, {0, 300}, 1), words(0xffffffff));
 }
 
+TEST_F(dc_formats, wide_lines_substitute_the_transparent_index) {
+  ci->sov_state = {true, 5, 9};
+  ci->dc_line_width = 2;
+  const std::vector<dc_vertex> ends{{0, 0, 0, 1}, {65536, 0, 0, 1}};
+  // Two passes of one segment; a loop closes with a second.
+  const struct {
+    dc_renderer renderer;
+    usize words;
+  } cases[] = {
+      {tka_jvr_lines_wide_if_zyx_sov, 2},         {tka_jvr_line_strip_wide_if_zyx_sov, 2},
+      {tka_jvr_line_loop_wide_if_zyx_sov, 4},     {tka_jvr_lines_wide_if_zyx_ls_sov, 2},
+      {tka_jvr_line_strip_wide_if_zyx_ls_sov, 2}, {tka_jvr_line_loop_wide_if_zyx_ls_sov, 4},
+  };
+  for (const auto& one : cases) {
+    EXPECT_EQ(values_at(stores_of(one.renderer, {{{2, opens}}, ends, {5.7F, 5.2F}, 1}), 0x1000882),
+              std::vector<u32>(one.words, 0x09090909));
+  }
+}
+
 TEST_F(dc_formats, packed_colours_carry_the_constant_alpha_of_blending) {
   glBlendColor(0, 0, 0, 0.5F);
   glBlendFunc(GL_CONSTANT_ALPHA, GL_ONE);
