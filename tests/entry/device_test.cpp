@@ -36,6 +36,25 @@ TEST_F(device_set_up, describes_the_device_and_starts_its_registers) {
                 packet_stores(108, {2}) + packet_stores(111, {1}) + packet_stores(5, {1}));
 }
 
+// The table has an entry for each thread that the host announces, and at least one.
+TEST_F(device_set_up, sizes_the_thread_table_and_reads_a_plain_frame_buffer) {
+  const struct {
+    u32 threads, entries;
+    bool multi_thread;
+  } cases[] = {{0, 1, false}, {1, 1, false}, {2, 2, true}, {8, 8, true}};
+  for (const auto& c : cases) {
+    plug_in({.threads = c.threads});
+    ASSERT_TRUE(set_up_device());
+    const dp_info& dp = *host->dp_info;
+    EXPECT_EQ(dp.thread_count, c.entries) << c.threads;
+    EXPECT_EQ(dp.multi_thread, c.multi_thread) << c.threads;
+    EXPECT_EQ(words(dp.fb_stereo, dp.fb_hires, dp.cg_level), words(0, 0, 2));
+    const stores sent = take_stores(hardware->mapping_at(0));
+    ASSERT_GE(sent.size(), 3U);
+    EXPECT_EQ(stores(sent.end() - 3, sent.end()), packet_stores(5, {0}));
+  }
+}
+
 TEST_F(device_set_up, refuses_an_unknown_descriptor) {
   plug_in();
   for (const auto& [format, extra] : {std::pair{7U, 0}, {8U, -1}}) {

@@ -49,6 +49,8 @@ TEST_F(view_clipping, few_rectangles_go_straight_into_the_registers) {
   EXPECT_EQ(clip_to({}), method(0xc2000) + clip_registers({}));
   EXPECT_EQ(clip_to(diagonal(5)), method(0xc2000) + clip_registers({0x20002, 0x20002, 0x40004, 0x40004, 0x60006,
                                                                     0x60006, 0x80008, 0x80008, 0xa000a, 0xa000a}));
+  // Eleven bits a coordinate.
+  EXPECT_EQ(clip_to({{2048, 2100, 0, 4095}}), method(0x42000) + clip_registers({0, 0x7ff0034}));
 }
 
 TEST_F(view_clipping, many_rectangles_with_few_holes_are_a_bound_less_the_holes) {
@@ -103,6 +105,25 @@ TEST_F(view_clipping, without_window_ids_it_takes_a_pass_for_each_five) {
   EXPECT_EQ(passes[1], second);
 }
 
+// A bound less its holes needs memory for the pieces. Without it, the region must not grow by the holes.
+TEST_F(view_clipping, a_region_that_finds_no_memory_keeps_to_its_rectangles) {
+  const rects l_shape{{0, 49, 0, 9},   {0, 49, 10, 19}, {0, 49, 20, 29},
+                      {0, 49, 30, 49}, {0, 99, 50, 79}, {0, 99, 80, 99}};
+  {
+    const failing_memory none;
+    EXPECT_EQ(clip_to(l_shape), method(0x42000, 0x8200) + clip_registers({0x390065, 0xf80164}));
+  }
+
+  start({.environment = {"HXR_NO_WID_CLIP"}});
+  const failing_memory none;
+  const stores first =
+      clip_registers({0, 0x90031, 0xa0000, 0x130031, 0x140000, 0x1d0031, 0x1e0000, 0x310031, 0x320000, 0x4f0063});
+  EXPECT_EQ(clip_to(l_shape), method(0xc2000) + first);
+  std::vector<stores> passes;
+  for_each_clip_pass(gl, [&] { passes.push_back(take_stores(device())); });
+  EXPECT_EQ(passes, (std::vector{first, clip_registers({0x500000, 0x630063})}));
+}
+
 TEST_F(view_clipping, the_next_lock_finds_a_changed_window) {
   window->set_visible({{0, 0, 10, 20}});
   settle();
@@ -138,6 +159,43 @@ TEST(exclusion_list, has_each_hidden_pixel_of_the_bound_in_exactly_one_hole) {
     EXPECT_EQ(bound, (clip_rect{0, -1, 0, -1}));
     EXPECT_EQ(holes.count, 0);
   }
+}
+
+// Half-open here: what is left of r, above, left, right and below the part that c covers.
+TEST(rectangles, subtraction_gives_its_pieces_in_order) {
+  const clip_rect r{0, 10, 0, 10};
+  const struct {
+    clip_rect c;
+    bool overlap;
+    std::vector<clip_rect> pieces;
+  } cases[] = {
+      {{3, 5, 4, 6}, true, {{0, 10, 0, 4}, {0, 3, 4, 6}, {5, 10, 4, 6}, {0, 10, 6, 10}}},
+      {{-5, 4, -5, 20}, true, {{4, 10, 0, 10}}},
+      {{2, 20, 7, 20}, true, {{0, 10, 0, 7}, {0, 2, 7, 10}}},
+      {{-1, 11, -1, 11}, true, {}},
+      {{10, 20, 0, 10}, false, {}},  // touching is not overlapping
+      {{0, 10, -3, 0}, false, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::vector{c.c.x0, c.c.x1, c.c.y0, c.c.y1}));
+    std::array<clip_rect, 4> pieces{};
+    u32 count = 99;
+    EXPECT_EQ(subtract_rect(&r, &c.c, pieces.data(), &count), c.overlap);
+    if (!c.overlap) {
+      EXPECT_EQ(count, 99U);
+      continue;
+    }
+    EXPECT_EQ(std::vector(pieces.begin(), pieces.begin() + count), c.pieces);
+  }
+}
+
+TEST(rectangles, an_intersection_keeps_its_edges_and_an_empty_one_is_marked) {
+  const clip_rect a{0, 9, 0, 9}, corner{9, 20, -4, 0}, beside{10, 20, 0, 9};
+  clip_rect out{};
+  EXPECT_TRUE(tka_hxr_intersect(&a, &corner, &out));
+  EXPECT_EQ(out, (clip_rect{9, 9, 0, 0}));
+  EXPECT_FALSE(tka_hxr_intersect(&a, &beside, &out));
+  EXPECT_EQ(out, (clip_rect{0, -1, 0, -1}));
 }
 
 TEST(area_pattern, moves_with_the_corner_of_the_window) {
