@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include "entry/lifecycle.h"
 #include "entry/options.h"
 #include "tests/support/fixture.h"
@@ -7,6 +9,21 @@ namespace hxr::test {
 namespace {
 
 using device_set_up = bare_test;
+
+TEST(entry_point, writes_the_version_and_the_four_device_slots_alone) {
+  gl_device device;
+  std::memset(&device, 0xa5, sizeof device);
+  const gl_device before = device;
+  EXPECT_EQ(tka_dp_init(&device), 1U);
+  EXPECT_EQ(device.interface_version, 0x10000U);
+  EXPECT_EQ(device.device_init, tka_hxr_device_init);
+  EXPECT_EQ(device.create_context, tka_hxr_create_context);
+  EXPECT_EQ(device.create_drawable, tka_hxr_create_drawable);
+  EXPECT_EQ(device.free_dp_info, tka_hxr_free_dp_info);
+  EXPECT_EQ(words(device.device_flag1, device.device_flag2, device.device_word1),
+            words(before.device_flag1, before.device_flag2, before.device_word1));
+  EXPECT_EQ(device.dp_info, before.dp_info);
+}
 
 TEST_F(device_set_up, describes_the_device_and_starts_its_registers) {
   plug_in({.board = {.stereo = true, .high_resolution = true, .hw_caps = 0x3fffffff}});
