@@ -111,6 +111,7 @@ TEST_F(windows, options_shape_the_lookup_table_post) {
   window->swap_buffers();
   EXPECT_EQ(info().front_mpg, 1U);
   EXPECT_TRUE(hardware->log().wlut_posts.empty());
+  EXPECT_EQ(take_stores(device()), (stores{reserve(1), {FBC, 0x2000757f}}));  // drawing follows to buffer A
 }
 
 TEST_F(windows, without_a_second_buffer_a_swap_does_nothing) {
