@@ -168,6 +168,42 @@ TEST_F(environment, every_option_is_taken_and_reported_in_order) {
   EXPECT_FALSE(options.abgr_readpixels || options.use_xnp);
 }
 
+// Each device starts from the defaults, whatever the record held before.
+TEST_F(environment, with_nothing_set_every_option_has_its_default) {
+  read({"HXR_FEM=1",
+        "HXR_FEM_TEX=1",
+        "HXR_FEM_GEOM=1",
+        "TKA_FORCE_GAMMA=ALWAYS",
+        "HXR_FCORE_LIGHTING",
+        "HXR_NO_DB",
+        "HXR_NO_FAST_FILL",
+        "HXR_NO_PAGE_FILL",
+        "HXR_NO_VP_CLIP",
+        "TKA_NO_VBLANK",
+        "HXR_NO_WID_CLIP",
+        "HXR_NO_WLUT",
+        "HXR_NO_XNP",
+        "HXR_USE_BP",
+        "HXR_NO_MC",
+        "HXR_NO_DC",
+        "HXR_NO_LOD",
+        "HXR_IMM_TEXTURE",
+        "HXR_ABGR_READPIXELS=FAST",
+        "HXR_USE_SW_TEXTURE",
+        "HXR_COMPLIANT_BIG_POINTS",
+        "HXR_FP_LIGHTING",
+        "HXR_SWAP_BUFFER_SYNC",
+        "HXR_DC_BATCH_SIZE=5",
+        "HXR_NO_DC_WIDE_LINE"});
+  EXPECT_EQ(read({}), "");
+  const dp_options& o = options;
+  EXPECT_EQ(words(o.fem, o.fem_tex, o.fem_geom, o.force_gamma, o.dc_batch_size), words(0x3f, 0x3c, 3, 0, 20));
+  EXPECT_EQ(words(o.fcore_lighting, o.no_db, o.no_fast_fill, o.no_page_fill, o.no_vp_clip, o.no_vblank, o.no_wid_clip,
+                  o.no_wlut, o.use_xnp, o.use_bp, o.no_mc, o.no_dc, o.no_lod, o.imm_texture, o.abgr_readpixels,
+                  o.use_sw_texture, o.compliant_big_points, o.fp_lighting, o.swap_buffer_sync, o.no_dc_wide_line),
+            words(0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0));
+}
+
 TEST_F(environment, values_are_read_to_the_letter) {
   EXPECT_EQ(read({"TKA_FORCE_GAMMA=DEFAULT", "HXR_ABGR_READPIXELS=fast"}), "");
   EXPECT_TRUE(options.abgr_readpixels);
