@@ -71,6 +71,7 @@ TEST_F(buffers, line_streams_burst_only_above_eight_segments) {
   };
   EXPECT_THAT(reservations(48), ElementsAre(3, 4, 4, 4, 4, 4, 4, 4, 4));
   EXPECT_THAT(reservations(54), ElementsAre(3, 32, 4));
+  EXPECT_THAT(reservations(50), ElementsAre(3, 32)) << "above 192 bytes, though the rest is no segment";
   EXPECT_THAT(reservations(9), ElementsAre(3, 4));
   EXPECT_EQ(take_stream_words(device()), words(0, 1.F, 2.F, 3.F, 1, 4.F, 5.F, 6.F));
 }

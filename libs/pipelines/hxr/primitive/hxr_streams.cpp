@@ -34,13 +34,15 @@ void store_headed_triple(reservation& out, u32 header, const u8* triple) {
   out.store_sized(port, load_native<u64>(triple + sizeof(f32)));
 }
 
-void stream_lines(gl_context* gl, const u8* vertex, usize vertices) {
+// The burst is taken only while more than a whole burst is left, so a rest that ends inside a segment counts too.
+void stream_lines(gl_context* gl, const u8* vertex, u64 bytes) {
+  constexpr u64 burst_bytes = burst_vertices * triple_bytes, segment_bytes = 2 * triple_bytes;
   fifo_run queue(fifo_of(gl));
-  for (; vertices > burst_vertices; vertices -= burst_vertices, vertex += burst_vertices * triple_bytes) {
+  for (; bytes > burst_bytes; bytes -= burst_bytes, vertex += burst_bytes) {
     reservation out = queue.reserve(burst_groups * vcopy_lines_group_entries);
     vcopy_loop_lines(out, port, vertex, burst_groups);
   }
-  for (; vertices >= 2; vertices -= 2, vertex += 2 * triple_bytes) {
+  for (; bytes >= segment_bytes; bytes -= segment_bytes, vertex += segment_bytes) {
     reservation out = queue.reserve(4);
     store_headed_triple(out, 0, vertex);
     store_headed_triple(out, vertex_header::draw, vertex + triple_bytes);
@@ -113,12 +115,12 @@ void tka_hxr_block_copy_arrays2(gl_context* gl, const vertex_array_state* arrays
 }
 
 void tka_hxr_output_lines_buffer(gl_context* gl, s32 nbytes, u64 /*aux*/, const void* buffer, list_rec* /*list*/) {
-  stream_lines(gl, static_cast<const u8*>(buffer), length_of(nbytes) / triple_bytes);
+  stream_lines(gl, static_cast<const u8*>(buffer), length_of(nbytes));
 }
 
 void tka_hxr_output_lines_array(gl_context* gl, const vertex_array_state* /*arrays*/, s32 first, s32 count,
                                 list_rec* /*list*/) {
-  if (count > 0) stream_lines(gl, record_at(context_of(gl), first), length_of(count));
+  if (count > 0) stream_lines(gl, record_at(context_of(gl), first), u64{length_of(count)} * triple_bytes);
 }
 
 void tka_hxr_output_tlist_buffer(gl_context* gl, s32 nbytes, u64 /*aux*/, const void* buffer, list_rec* /*list*/) {
