@@ -196,5 +196,18 @@ TEST_F(draw_pixels, touches_nothing_off_the_screen) {
   EXPECT_EQ(draw(8, 8), 13U);
 }
 
+// Rows of the frame buffer are 2048 pixels apart, so the host is never given an image of a window that is wider than a
+// row, which would make its rows overlap; the stand-in counts that as a fault.
+TEST_F(draw_pixels, zooms_into_a_window_wider_than_the_screen) {
+  window->system.move({-100, 10, 2200, 40});
+  window->system.set_visible_on_screen(std::array{clip_rect{0, 2047, 10, 49}});
+  glWindowPos2i(100, 0);
+  glPixelZoom(2, 2);
+  glDrawPixels(2, 1, GL_RED, ubyte, bytes{7, 9}.data());
+  EXPECT_EQ(color_at(100, 0), 7U);
+  EXPECT_EQ(color_at(103, 1), 9U);
+  EXPECT_EQ(color_at(104, 0), 0U);
+}
+
 }  // namespace
 }  // namespace hxr::test

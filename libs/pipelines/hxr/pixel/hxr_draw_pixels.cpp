@@ -195,8 +195,10 @@ void transform_on_screen(gl_context* gl, const host_image& image, host_image& wi
 void transform_image(gl_context* gl, const host_image& image) {
   const screen_box& box = window_of(gl).win_rect;
   if (is_empty(on_screen(box))) return;
-  const owned_image window =
-      wrap_image(box.width, box.height, abgr_bytes, surface_of(gl, fb_pixel_view).at(box.x, box.y), screen_size);
+  // The host finds a pixel from the window's top-left corner and the frame buffer's pitch of 2048 pixels, so the image
+  // can be no wider than a row: a window wider than the screen is drawn within its first 2048 columns.
+  const owned_image window = wrap_image(std::min(box.width, screen_size), box.height, abgr_bytes,
+                                        surface_of(gl, fb_pixel_view).at(box.x, box.y), screen_size);
   if (!window) return;
 
   const auto lend_zoom = [&](f32 x, f32 y) {
