@@ -140,6 +140,21 @@ TEST_F(fragment, masks_and_clear_values_go_by_the_kind_of_window) {
   EXPECT_EQ(reg_at(0x10000a5), 0x5U);
 }
 
+TEST_F(fragment, switches_of_one_register_write_their_words) {
+  const struct {
+    u32 capability, word, on, off;
+  } cases[] = {
+      {GL_DITHER, 0x10000c4, 3, 2},
+      {GL_OCCLUSION_TEST, 0x1000240, 0xc0000, 0x80000},
+  };
+  for (const auto& one : cases) {
+    glEnable(one.capability);
+    EXPECT_EQ(values_at(take_writes(device()), one.word), words(one.on)) << one.capability;
+    glDisable(one.capability);
+    EXPECT_EQ(values_at(take_writes(device()), one.word), words(one.off)) << one.capability;
+  }
+}
+
 TEST_F(fragment, a_clear_depth_never_reaches_the_stencil_bits) {
   for (const auto& [depth, word] : {std::pair(0.5, 0x7fc0000U), {9.0, 0xff80000U}, {-1.0, 0U}, {not_a_number, 0U}}) {
     gl->clear_depth_value = depth;

@@ -262,5 +262,40 @@ TEST_F(x_channel, carries_the_alpha_from_where_it_comes) {
   }
 }
 
+TEST_F(x_channel, is_not_stored_while_no_primitive_is_loaded) {
+  glEnable(GL_ALPHA_TEST);
+  forget_all();
+  ci->cur_prim = -1;
+  tka_hxr_eval_all_xsrc(gl);
+  EXPECT_EQ(take_writes(device()), stores{});
+  EXPECT_EQ(ci->points().ppc_mc & 0xc, 8U);
+  EXPECT_FALSE(ci->validate_mask.has(validate::x_source));
+}
+
+using dc_colors = evaluation_test;
+
+TEST_F(dc_colors, carry_alpha_only_where_something_looks_at_it) {
+  using flags = std::array<bool, 3>;
+  const struct {
+    std::function<void()> set;
+    flags alpha, flat;
+  } cases[] = {
+      {[] {}, {false, false, false}, {true, true, true}},
+      {enable(GL_ALPHA_TEST), {true, true, true}, {false, false, false}},
+      {blend(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA) + enable(GL_LINE_SMOOTH),
+       {true, false, true},
+       {false, false, false}},
+  };
+  for (const auto& one : cases) {
+    restart();
+    one.set();
+    tka_hxr_eval_dc_alpha_and_color(gl);
+    for (usize i = 0; i < 3; ++i) {
+      EXPECT_EQ(ci->classes[i].dc_alpha, one.alpha[i]) << &one - cases << ", class " << i;
+      EXPECT_EQ(ci->classes[i].flat_color, one.flat[i]) << &one - cases << ", class " << i;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace hxr::test

@@ -97,6 +97,8 @@ TEST_F(rasterization, loaded_outlines_follow_the_smoothing_of_lines_and_of_nothi
 TEST_F(rasterization, faces_in_different_modes_take_two_passes_unless_the_back_alone_is_culled) {
   glPolygonMode(GL_FRONT, GL_LINE);
   EXPECT_TRUE(ci->modes[GL_TRIANGLE_FAN].special_path);
+  EXPECT_EQ(ci->polygons().relevance_mask, 0x880117ffU | 0x87fcc1ffU);
+  EXPECT_EQ(ci->modes[GL_QUADS].hdr_func, tka_hxr_output_hollow_tri_strip_hdr);
   for (u32 mode = GL_TRIANGLES; mode <= 10; ++mode) {
     EXPECT_EQ(ci->modes[mode].mode_reload, mode == 4 || mode == 7 || mode == 8 || mode == 9) << mode;
   }
@@ -109,6 +111,11 @@ TEST_F(rasterization, faces_in_different_modes_take_two_passes_unless_the_back_a
   }
   glDisable(GL_CULL_FACE);
   EXPECT_EQ(parameter(113), words(0));
+
+  glPolygonMode(GL_FRONT, GL_FILL);
+  EXPECT_EQ(ci->polygons().relevance_mask, 0x87fcc1ffU);
+  EXPECT_FALSE(ci->modes[GL_TRIANGLE_FAN].special_path);
+  EXPECT_FALSE(ci->modes[GL_QUADS].mode_reload);
 }
 
 TEST_F(rasterization, the_stipple_is_turned_upside_down_and_only_filled_polygons_take_it) {

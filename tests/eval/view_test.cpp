@@ -24,6 +24,15 @@ TEST_F(view, a_projection_is_sent_with_all_that_follows_from_it) {
   EXPECT_FLOAT_EQ(std::bit_cast<f32>(sent[4].words[11]), -1.0F / 3);
 }
 
+TEST_F(view, a_parallel_projection_clears_the_perspective_flag) {
+  project([] { glOrtho(-1, 1, -1, 1, 1, 3); });
+  tka_hxr_eval_attr_changed(gl);
+  EXPECT_EQ(parameter(115), words(0));
+  project([] { glFrustum(-1, 1, -1, 1, 1, 3); });
+  tka_hxr_eval_attr_changed(gl);
+  EXPECT_EQ(parameter(115), words(1));
+}
+
 TEST_F(view, a_viewport_is_aligned_when_it_is_the_window_s_size_or_empty) {
   for (const auto& [width, height, aligned] : {std::array{256, 191, 0}, {0, 0, 1}, {0, 192, 0}, {256, 192, 1}}) {
     glViewport(5, 5, width, height);
@@ -44,6 +53,12 @@ TEST_F(view, an_offset_view_class_moves_the_viewport_by_the_polygon_offset) {
 TEST_F(view, the_normal_matrix_is_scaled_to_its_longest_column) {
   glScalef(1, -0.25F, 0.5F);
   EXPECT_THAT(deferred_packets(), Contains(packet{84, {0x10000000, 0, 0, 0, 0xc0010000, 0, 0, 0, 0x20000000}}));
+}
+
+// With no column to scale by, the engine gets no normal at all rather than words made of not-a-number.
+TEST_F(view, a_normal_matrix_of_zeros_is_sent_as_zeros) {
+  glScalef(0, 0, 0);
+  EXPECT_THAT(deferred_packets(), Contains(packet{84, std::vector<u32>(9, 0)}));
 }
 
 TEST_F(view, a_singular_projection_leaves_the_inverse_as_it_was) {
