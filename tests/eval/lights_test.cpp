@@ -123,6 +123,11 @@ TEST_F(lights, in_a_colour_index_window_a_light_has_two_weights) {
   const std::vector<u32> colors = sent(102, 7, 6);
   EXPECT_THAT(colors, testing::ElementsAre(one, 0, 0, 0,
                                            testing::AllOf(testing::Gt(0x1fff7000U), testing::Lt(0x1fff9000U)), 0));
+
+  // An index has no ambient colour to carry.
+  glLightfv(GL_LIGHT0, GL_POSITION, floats(0, 0, 0, 1));
+  glLightfv(GL_LIGHT0, GL_AMBIENT, floats(0.5F, 0.5F, 0.5F));
+  EXPECT_EQ(sent(103, 13, 3), words(0, 0, 0));
 }
 
 TEST_F(lights, a_local_viewer_reaches_the_engine_without_a_change_of_matrix) {

@@ -30,6 +30,19 @@ TEST_F(rasterization, only_an_aliased_wide_line_sends_its_width) {
   EXPECT_EQ(ci->lines().dc_word2, 5U);
 }
 
+// The device antialiases through alpha, which an index does not have.
+TEST_F(rasterization, a_colour_index_window_leaves_smoothing_to_the_host) {
+  restart(color_index);
+  settle(GL_LINES);
+  const u32 before = ci->lines().attr_word;
+  glEnable(GL_LINE_SMOOTH);
+  EXPECT_EQ(ci->lines().attr_word, before);
+  EXPECT_FALSE(ci->lines().smooth_on);
+  EXPECT_EQ(take_writes(device()), stores{});
+  EXPECT_EQ(ci->lines().sr_reasons & ci->lines().dc_reasons & 0x40, 0x40U);
+  EXPECT_EQ(ci->polygons().sr_reasons & ci->polygons().dc_reasons & 0x1000, 0x1000U);
+}
+
 TEST_F(rasterization, the_line_pattern_is_loaded_once_the_device_has_drained) {
   glEnable(GL_LINE_STIPPLE);
   forget_all();
