@@ -122,6 +122,30 @@ TEST_F(records, a_sharing_context_takes_sizes_and_parameters_from_the_object) {
   EXPECT_EQ(record()->tile_mode, tiling::untiled);
 }
 
+// Only a definition, a copy or a parameter of a flat texture makes a record.
+TEST_F(records, edits_deletions_and_deep_textures_make_no_record) {
+  const dp_procs& slots = gl->dp_procs;
+  slots.sub_texture2D(gl, &object(), 0, 0, 0, 0, 0, 0, 0, nullptr, 0);
+  slots.copy_sub_texture1D(gl, &object(), 0, 0, 0, 0, 0, 0);
+  EXPECT_EQ(record(), nullptr);
+  slots.delete_texture(gl, &object());
+  EXPECT_EQ(record(), nullptr);
+
+  for (const u32 dimension : {3U, 4U}) {
+    object().dimension = dimension;
+    object().min_filter = GL_LINEAR;
+    forget_all();
+    for (const u32 name : {GL_TEXTURE_MIN_FILTER, GL_TEXTURE_MAG_FILTER, GL_TEXTURE_WRAP_S, GL_TEXTURE_BORDER_COLOR})
+      slots.tex_param(gl, &object(), name, 0);
+    EXPECT_EQ(record(), nullptr) << dimension;
+    EXPECT_EQ(take_stores(device()), stores{}) << dimension;
+  }
+  object().dimension = 2;
+  slots.tex_param(gl, &object(), GL_TEXTURE_WRAP_S, 0);
+  ASSERT_NE(record(), nullptr);
+  EXPECT_EQ(record()->min_filter, GL_NEAREST_MIPMAP_LINEAR) << "made with the defaults";
+}
+
 TEST_F(records, deletion_frees_all_that_is_ours_and_leaves_no_pointer) {
   const s64 before = blocks_in_use();
   define_mipmaps(GL_LUMINANCE, 32, 32);  // its images are the host's

@@ -243,6 +243,9 @@ TEST_F(tiles, an_untiled_load_never_reads_an_image_as_another) {
 
   define_single(GL_LUMINANCE, 32, 32);
   EXPECT_EQ(loaded(begin_batch(), 3), bytes{});
+  forget_all();
+  load_tile(gl, *record(), 0, 3);
+  EXPECT_EQ(take_stores(device()), stores{}) << "not even the framing";
 
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
   begin_batch();
