@@ -115,6 +115,19 @@ TEST_F(copy_pixels, a_failing_transfer_ends_the_copy) {
             "\nAssertion failed in module 'm4/jvr_raster' at line 3210\n\tctx_info->scratch != NULL\n\n");
 }
 
+TEST_F(copy_pixels, indexes_without_scratch_say_so_in_their_own_words) {
+  start(index_window);
+  color_at(100, 100) = 5;
+  gl->pixel_transfer_flags = 1;
+  const failing_memory none;
+  testing::internal::CaptureStderr();
+  glWindowPos2i(0, 0);
+  glCopyPixels(100, 100, 40, 40, GL_COLOR);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "\nAssertion failed in module 'm4/jvr_raster' at line 3330\n\tctx_info->scratch != NULL\n\n");
+  EXPECT_EQ(color_at(0, 0), 0U);
+}
+
 // A transfer that leaves a smaller image, as a convolution does, delivers it to the bottom left corner.
 TEST_F(copy_pixels, between_the_eyes_reads_one_and_then_writes_the_other) {
   for (const s32 loss : {0, 3, 30}) {

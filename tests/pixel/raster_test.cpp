@@ -189,6 +189,34 @@ TEST_F(raster, makes_the_planes_that_an_operation_needs) {
   EXPECT_TRUE(window->stencil_buffer.present());
 }
 
+// The type is looked at last, so what the format needs has been made and selected by then.
+TEST_F(raster, a_packed_type_goes_to_the_host_after_the_set_up_for_its_format) {
+  start({.window = {.depth_bits = 0, .stencil_bits = 0}});
+  settle();
+  tka_hxr_raster_begin(gl, read, GL_DEPTH_COMPONENT, 0x8035);
+  EXPECT_EQ(gl->pixel_render_level, render_level::host);
+  EXPECT_TRUE(window->depth_buffer.present());
+  EXPECT_TRUE(window->system.locked());
+  const stores opening = take_writes(device());
+  ASSERT_FALSE(opening.empty());
+  EXPECT_EQ(opening.front(), (bus_event{FBC, 0xd000}));
+  tka_hxr_raster_end(gl, read);
+}
+
+TEST_F(raster, a_pixmap_to_read_gets_no_read_buffer_and_no_callback) {
+  host_window pixmap(*host, {.pixmap = true});
+  ASSERT_EQ(gl->make_current(*window, &pixmap), GL_NO_ERROR);
+  for (const auto& [op, type] : {std::pair(read, ubyte), {copy, GL_COLOR}}) {
+    settle();
+    tka_hxr_raster_begin(gl, op, GL_RGB, type);
+    // Only the selection for the host's own rasterizer, after PPC.
+    EXPECT_EQ(take_stores(device()), (stores{reserve(1), {PPC, 6}, reserve(1), {FBC, 0xb000}})) << static_cast<int>(op);
+    EXPECT_EQ(gl->pixels.select_read_buffer, nullptr);
+    tka_hxr_raster_end(gl, op);
+  }
+  context.reset();
+}
+
 TEST_F(raster, pixmaps_are_the_hosts) {
   host_window pixmap(*host, {.pixmap = true});
   ASSERT_EQ(gl->make_current(*window, &pixmap), GL_NO_ERROR);
