@@ -169,7 +169,8 @@ TEST_F(batch, follows_the_replacement_codes_of_a_triangle_list) {
       {{1, 3, 3, 3, 2, 3, 1, 2, 2}, {{1, 2, 3}, {2, 4, 3}, {2, 5, 4}, {4, 5, 6}, {7, 8, 9}}},
       {{none, none, none, none, none, none, none}, {{1, 2, 3}, {4, 5, 6}}},
       {{3, none, none, none}, {{1, 2, 3}, {2, 4, 3}}},
-      {{1, 1, 3, 3}, {{1, 2, 3}, {2, 4, 3}}},
+      // The second vertex restarts the winding, though not the triangle: the first faces back, the second forward.
+      {{1, 1, 3, 3}, {{1, 3, 2}, {2, 3, 4}}},
       {{1, 3, 3, 7, 0, 3}, {{1, 2, 3}, {2, 6, 3}}},
   };
   gl->current_replacement_code = RC_RESTART;

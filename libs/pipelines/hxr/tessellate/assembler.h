@@ -46,6 +46,7 @@ class assembler {
     half_quad_ = nullptr;
     code_ = code;
     restart_list();
+    list_in_order_ = true;
     stage_.begin_primitive();
   }
 
@@ -108,13 +109,17 @@ class assembler {
   void restart_list() {
     list_count_ = 0;
     by_age_ = {0, 1, 2};
-    list_in_order_ = true;
   }
 
-  // Vertices fill the first triangle whatever their codes. Each one replaced after that turns the slots' winding.
+  // Vertices fill the first triangle whatever their codes. The winding alternates from vertex to vertex, counted from
+  // the last one that restarts, as in a strip that begins there.
   void add_to_list(const source_vertex& next) {
     if (code_ < RC_RESTART || code_ > RC_REPLACE_OLDEST) return;
-    if (code_ == RC_RESTART && list_count_ == 3) restart_list();
+    if (code_ == RC_RESTART) {
+      if (list_count_ == 3) restart_list();
+      list_in_order_ = true;
+    }
+    const bool in_order = std::exchange(list_in_order_, !list_in_order_);
 
     if (list_count_ < 3) {
       stage_.convert(next, slots_[list_count_++]);
@@ -123,9 +128,8 @@ class assembler {
       const auto [oldest, middle, newest] = by_age_;
       by_age_ = code_ == RC_REPLACE_OLDEST ? std::array{middle, newest, oldest} : std::array{oldest, newest, middle};
       stage_.convert(next, slots_[by_age_.back()]);
-      list_in_order_ = !list_in_order_;
     }
-    stage_.triangle({slots_, by_age_.back(), list_in_order_, slots_[by_age_.back()]});
+    stage_.triangle({slots_, by_age_.back(), in_order, slots_[by_age_.back()]});
   }
 
   Stage& stage_;
