@@ -379,5 +379,32 @@ TEST_F(textured_arrays, are_read_by_range_or_by_index) {
   EXPECT_EQ(take_triangles(), (std::vector<corners>{{0, 1, 2}, {0, 2, 3}, {2, 4, 3}}));
 }
 
+// Arrays, indices, a display list and a plain buffer, over many tiles of a mipmapped texture.
+TEST_F(textured_arrays, make_a_frame_that_allocates_nothing_once_repeated) {
+  use_texture(64, 64, 7);
+  std::vector<std::array<f32, 2>> texcoords(positions.size());
+  for (usize i = 0; i < texcoords.size(); ++i) texcoords[i] = {0.37F * f32(i % 101), 0.11F * f32(i % 7)};
+  glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+  glTexCoordPointer(2, GL_FLOAT, 0, texcoords.data());
+  const u16 indices[] = {9, 3, 65535, 7, 2, 40};
+  const host_buffer buffer = mapped(GL_TRIANGLE_FAN, {{0, 0}, {3, 0.5F}, {2.5F, 3}, {0, 3}});
+  list_rec list{};
+  const auto frame = [&] {
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 300);
+    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, indices);
+    send(gl, buffer, &list);
+    send(gl, buffer, nullptr);
+    return take_vertices(device()).size();
+  };
+  const usize vertices = frame();
+  EXPECT_GT(vertices, 600U);
+  EXPECT_EQ(frame(), vertices);
+
+  const s64 before = allocations_tried();
+  EXPECT_EQ(frame(), vertices);
+  EXPECT_EQ(allocations_tried(), before);
+  gl->dp_procs.delete_private_data(gl, &list);
+}
+
 }  // namespace
 }  // namespace hxr::test
