@@ -103,6 +103,22 @@ TEST_F(cutting, makes_fans_and_strip_steps_of_rows_and_columns) {
                       {128, 100, 700, 0, 75, 512, 8, 128, 512, 8}}));
 }
 
+TEST_F(cutting, adds_the_crossings_of_a_bent_side_to_both_chains_of_a_row) {
+  EXPECT_EQ(outline({{{10, 10}, {400, 100}, {100, 400}}}),
+            (outlines{{0, 67, 256, 0, 10, 10, 8, 256, 67, 8, 244, 256, 8, 256, 244, 0x14},
+                      {1, 256, 244, 0, 256, 67, 8, 400, 100, 8},
+                      {64, 100, 400, 0, 67, 256, 8, 244, 256, 8}}));
+  // Bent on the left, over three rows, with points inside from the planes.
+  EXPECT_EQ(outline({{{300, 10}, {20, 300}, {600, 700}}}),
+            (outlines{{0, 62, 256, 0x10, 256, 56, 0x18, 256, 256, 0x18},
+                      {1, 256, 256, 0x10, 256, 56, 0x18, 300, 10, 0x18, 407, 256, 0x18},
+                      {64, 256, 463, 0x10, 20, 300, 0x18, 62, 256, 0x18, 256, 256, 0x18},
+                      {65, 256, 463, 0x10, 256, 256, 0x18, 407, 256, 0x18, 512, 498, 0x18, 327, 512, 0x18, 512, 512, 4},
+                      {66, 512, 498, 0, 512, 512, 8, 518, 512, 8},
+                      {129, 512, 639, 0x10, 327, 512, 0x18, 512, 512, 0x18},
+                      {130, 512, 639, 0x10, 512, 512, 0x18, 518, 512, 0x18, 600, 700, 0x18}}));
+}
+
 TEST_F(cutting, textures_a_triangle_along_a_tile_line_from_before_it_unless_the_line_is_0) {
   const auto tiles = [&](const triangle& corners) {
     std::vector<u32> all;
