@@ -119,6 +119,23 @@ TEST_F(cutting, adds_the_crossings_of_a_bent_side_to_both_chains_of_a_row) {
                       {130, 512, 639, 0x10, 512, 512, 0x18, 518, 512, 0x18, 600, 700, 0x18}}));
 }
 
+TEST_F(cutting, gives_the_same_pieces_in_any_order_of_the_corners_but_for_their_winding) {
+  const auto unwound = [&](const triangle& corners) {
+    outlines all = outline(corners);
+    for (std::vector<s64>& piece : all)
+      for (usize header = 3; header < piece.size(); header += 3) piece[header] &= ~s64{0x10};
+    return all;
+  };
+  for (triangle corners : {triangle{{{10, 10}, {600, 20}, {300, 200}}}, triangle{{{300, 10}, {20, 300}, {600, 700}}},
+                           triangle{{{10, 10}, {400, 100}, {100, 400}}}}) {
+    const outlines first = unwound(corners);
+    std::sort(corners.begin(), corners.end());
+    do {
+      EXPECT_EQ(unwound(corners), first) << testing::PrintToString(corners);
+    } while (std::next_permutation(corners.begin(), corners.end()));
+  }
+}
+
 TEST_F(cutting, textures_a_triangle_along_a_tile_line_from_before_it_unless_the_line_is_0) {
   const auto tiles = [&](const triangle& corners) {
     std::vector<u32> all;
