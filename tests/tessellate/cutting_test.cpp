@@ -119,6 +119,16 @@ TEST_F(cutting, adds_the_crossings_of_a_bent_side_to_both_chains_of_a_row) {
                       {130, 512, 639, 0x10, 512, 512, 0x18, 518, 512, 0x18, 600, 700, 0x18}}));
 }
 
+// The middle vertex lies straight above the left end of a line, and the left side crossed u = 256 below that line: the
+// crossing belongs to the row below, and must not join the middle vertex in the row above.
+TEST_F(cutting, keeps_the_points_of_a_row_out_of_the_row_above) {
+  const outlines all = outline({{{258, 555}, {1105, 630}, {255, 215}}});
+  const auto above =
+      std::find_if(all.begin(), all.end(), [](const std::vector<s64>& piece) { return piece[0] == 129; });
+  ASSERT_NE(above, all.end());
+  EXPECT_EQ(*above, (std::vector<s64>{129, 512, 577, 0x10, 258, 555, 0x18, 258, 512, 0x18, 512, 512, 0x18}));
+}
+
 TEST_F(cutting, gives_the_same_pieces_in_any_order_of_the_corners_but_for_their_winding) {
   const auto unwound = [&](const triangle& corners) {
     outlines all = outline(corners);
