@@ -21,25 +21,33 @@ corner corner_at(s32 i) {
   return {{n / 64, 0.25F, 1 - n / 64, 0.5F}, {n, -n, 2}, {n / 64, static_cast<f32>(i % 2), n / 128}};
 }
 
+// A triangle list starts afresh now and then, and otherwise replaces one vertex or the other.
+u32 code_at(s32 i) { return i % 13 == 0 ? RC_RESTART : i % 2 != 0 ? RC_REPLACE_OLDEST : RC_REPLACE_MIDDLE; }
+bool is_list(u32 mode) { return mode == triangle_list_mode; }
+
 struct layout {
   u32 attributes;
   u64 format;
   u32 interleaved;
+  u64 list_format;       // the same behind a replacement code
+  u32 list_interleaved;  // none for a position of two coordinates
 
   bool has(u32 any) const { return (attributes & any) != 0; }
   s32 colors() const { return has(rgba) ? 4 : has(rgb) ? 3 : 0; }
   s32 coordinates() const { return has(flat) ? 2 : 3; }
   s32 floats() const { return colors() + (has(normal) ? 3 : 0) + coordinates(); }
+  s32 codes(u32 mode) const { return is_list(mode) ? 1 : 0; }
+  s32 words(u32 mode) const { return codes(mode) + floats(); }
 };
 
-constexpr layout layouts[] = {{0, 0x06, GL_V3F},
-                              {flat, 0x05, GL_V2F},
-                              {normal, 0x0906, GL_N3F_V3F},
-                              {rgb, 0x0106, GL_C3F_V3F},
-                              {rgba | normal, 0x020906, GL_C4F_N3F_V3F}};
+constexpr layout layouts[] = {{0, 0x06, GL_V3F, 0x0e06, GL_R1UI_V3F_ZEQ},
+                              {flat, 0x05, GL_V2F, 0x0e05, 0},
+                              {normal, 0x0906, GL_N3F_V3F, 0x0e0906, GL_R1UI_N3F_V3F_ZEQ},
+                              {rgb, 0x0106, GL_C3F_V3F, 0x0e0106, GL_R1UI_C3F_V3F_ZEQ},
+                              {rgba | normal, 0x020906, GL_C4F_N3F_V3F, 0x0e020906, GL_R1UI_C4F_N3F_V3F_ZEQ}};
 
 // The elements of every vertex in order, each behind its tag.
-std::vector<std::vector<u32>> items_of(const layout& form) {
+std::vector<std::vector<u32>> items_of(u32 mode, const layout& form) {
   std::vector<std::vector<u32>> items;
   const auto add = [&](u32 tag, const f32* values, s32 count) {
     items.push_back({tag});
@@ -47,6 +55,7 @@ std::vector<std::vector<u32>> items_of(const layout& form) {
   };
   for (s32 i = 0; i < vertex_count; ++i) {
     const corner c = corner_at(i);
+    if (is_list(mode)) items.push_back({16, code_at(i)});
     if (form.colors() != 0) add(form.has(rgba) ? 4 : 3, c.color.data(), form.colors());
     if (form.has(normal)) add(11, c.normal.data(), 3);
     add(form.has(flat) ? 7 : 8, c.position.data(), form.coordinates());
@@ -54,9 +63,9 @@ std::vector<std::vector<u32>> items_of(const layout& form) {
   return items;
 }
 
-std::vector<u32> records_of(const layout& form) {
+std::vector<u32> records_of(const layout& form, u32 mode = GL_POINTS) {
   std::vector<u32> records;
-  for (const auto& item : items_of(form)) records.insert(records.end(), item.begin() + 1, item.end());
+  for (const auto& item : items_of(mode, form)) records.insert(records.end(), item.begin() + 1, item.end());
   return records;
 }
 
@@ -67,46 +76,55 @@ struct roads : slot_test {
     glBegin(mode);
     for (s32 i = 0; i < vertex_count; ++i) {
       const corner c = corner_at(i);
+      if (is_list(mode)) glReplacementCodeuiZEQ(code_at(i));
       if (form.colors() != 0) (form.has(rgba) ? glColor4fv : glColor3fv)(c.color.data());
       if (form.has(normal)) glNormal3fv(c.normal.data());
       (form.has(flat) ? glVertex2fv : glVertex3fv)(c.position.data());
     }
     glEnd();
   }
-  void tagged_buffer(u32 mode, const layout& form) { draw(mode, tagged(items_of(form))); }
-  void packed_buffer(u32 mode, const layout& form) { draw(mode, packed(form.format, records_of(form))); }
+  void tagged_buffer(u32 mode, const layout& form) { draw(mode, tagged(items_of(mode, form))); }
+  void packed_buffer(u32 mode, const layout& form) {
+    draw(mode, packed(is_list(mode) ? form.list_format : form.format, records_of(form, mode)));
+  }
   void interleaved_arrays(u32 mode, const layout& form) {
-    glInterleavedArrays(form.interleaved, 0, odd_copy(form));
+    const u32 format = is_list(mode) ? form.list_interleaved : form.interleaved;
+    if (format == 0) return separate_arrays(mode, form);  // no interleaved format has a code and two coordinates
+    glInterleavedArrays(format, 0, odd_copy(mode, form));
     draw_arrays(mode, 1, vertex_count);
   }
   void separate_arrays(u32 mode, const layout& form) {
-    point_at(form);
+    point_at(mode, form);
     draw_arrays(mode, 1, vertex_count);
   }
   template <class Index, u32 Type>
   void elements(u32 mode, const layout& form) {
     std::vector<Index> indices(vertex_count);
     std::iota(indices.begin(), indices.end(), Index{1});
-    point_at(form);
+    point_at(mode, form);
     draw_elements(mode, vertex_count, Type, indices.data());
   }
 
   // At an odd address, behind one record that is not to be drawn.
-  const u8* odd_copy(const layout& form) {
-    const std::vector<u32> records = records_of(form);
-    const usize skipped = 1 + 4 * static_cast<usize>(form.floats());
+  const u8* odd_copy(u32 mode, const layout& form) {
+    const std::vector<u32> records = records_of(form, mode);
+    const usize skipped = 1 + 4 * static_cast<usize>(form.words(mode));
     memory = std::vector<u8>(skipped + 4 * records.size());
     std::memcpy(&memory[skipped], records.data(), 4 * records.size());
     return &memory[1];
   }
 
-  void point_at(const layout& form) {
-    const u8* first = odd_copy(form);
-    const s32 stride = 4 * form.floats();
+  void point_at(u32 mode, const layout& form) {
+    const u8* first = odd_copy(mode, form);
+    const s32 stride = 4 * form.words(mode);
     only_vertex_array(form.coordinates(), GL_FLOAT, stride, first + stride - 4 * form.coordinates());
-    if (form.colors() != 0) glEnableClientState(GL_COLOR_ARRAY), glColorPointer(form.colors(), GL_FLOAT, stride, first);
+    if (is_list(mode))
+      glEnableClientState(GL_REPLACEMENT_CODE_ARRAY_ZEQ), glReplacementCodePointerZEQ(GL_UNSIGNED_INT, stride, first);
+    const u8* colors = first + 4 * form.codes(mode);
+    if (form.colors() != 0)
+      glEnableClientState(GL_COLOR_ARRAY), glColorPointer(form.colors(), GL_FLOAT, stride, colors);
     if (form.has(normal))
-      glEnableClientState(GL_NORMAL_ARRAY), glNormalPointer(GL_FLOAT, stride, first + 4 * form.colors());
+      glEnableClientState(GL_NORMAL_ARRAY), glNormalPointer(GL_FLOAT, stride, colors + 4 * form.colors());
   }
 
   // Headers differ from road to road, but not what they make. Attributes that the layout lacks are anyone's.
@@ -138,8 +156,8 @@ struct roads : slot_test {
 TEST_F(roads, give_the_engine_the_same_primitives_in_any_order) {
   glViewport(0, 0, 4, 4);  // the pixels are of no interest, and take the model long
 
-  // Of 38 vertices, by mode.
-  constexpr usize primitives[] = {38, 19, 38, 37, 12, 36, 36, 9, 18, 36};
+  // Of 38 vertices, by mode; the triangle list starts afresh at 0, 13 and 26.
+  constexpr usize primitives[] = {38, 19, 38, 37, 12, 36, 36, 9, 18, 36, 11 + 11 + 10};
   std::vector<standin::engine_primitive> expected[std::size(primitives)][std::size(layouts)];
   for (u32 mode = 0; mode < std::size(primitives); ++mode) {
     for (usize form = 0; form < std::size(layouts); ++form) {
