@@ -163,6 +163,14 @@ TEST_F(immediate, a_loop_is_closed_with_what_was_given_up_to_its_first_vertex) {
               t.Color4fNormal3fVertex3f(gl, 1, 1, 1, 1, 1, 0, 0, 4, 5, 6);
             }),
             normal(0, 1, 0) + position(1, 2, 3));
+
+  // An evaluated vertex comes back through the loop's own table, and counts as the loop's first.
+  EXPECT_EQ(closing([&](const ptab& t) {
+              t.evalcoord1f(gl, 2);
+              t.vertex3f(gl, 4, 5, 6);
+            }),
+            position(2, 0, 0));
+  take_faults();  // the host stand-in has no maps
 }
 
 TEST_F(immediate, header_writers_open_each_kind_of_primitive) {
