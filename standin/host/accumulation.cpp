@@ -135,8 +135,4 @@ void glAccum(u32 op, f32 value) {
   });
 }
 
-void glClearAccum(f32 r, f32 g, f32 b, f32 a) {
-  command([=](host_context& gl) { gl.pixels.clear_accum = {r, g, b, a}; });
-}
-
 }  // namespace hxr

@@ -255,31 +255,12 @@ void glDrawArrays(u32 mode, s32 first, s32 count) {
       [&] { return element_lists{first_numbers(element_range{first}, count)}; });
 }
 
-void glMultiDrawArrays(u32 mode, const s32* firsts, const s32* counts, s32 ranges) {
-  draw(
-      mode,
-      [&](host_context& gl, u32) { gl.dp_procs.process_multi_draw_arrays(&gl, &gl.arrays, firsts, counts, ranges); },
-      [&] {
-        element_lists lists;
-        for (s32 i = 0; i < ranges; ++i) lists.push_back(first_numbers(element_range{firsts[i]}, counts[i]));
-        return lists;
-      });
-}
-
 void glDrawElements(u32 mode, s32 count, u32 type, const void* indices) {
   draw(
       mode, [&](host_context& gl, u32 begun) { gl.dp_procs.process_draw_elements(&gl, begun, count, type, indices); },
       [&] {
         return with_indices(type, indices, [&](auto numbers) { return element_lists{first_numbers(numbers, count)}; });
       });
-}
-
-void glArrayElement(s32 index) {
-  host_context* gl = needed_context();
-  if (gl == nullptr) return;
-  read_element(gl->arrays, index, [gl](const attribute_value& given) {
-    gl->vertices.compiling ? gl->vertices.compiling->give(given) : submit(*gl, given);
-  });
 }
 
 void tkaArrayElement(gl_context* gl, s32 index) {

@@ -169,25 +169,6 @@ void glCallList(u32 list) {
   gl->vertices.compiling->add([list](host_context& caller) { call_list(caller, list); });
 }
 
-void glCallLists(s32 count, u32 type, const void* lists) { for_each_name(count, type, lists, glCallList); }
-
-u32 glGenLists(s32 count) {
-  host_context* gl = context_outside_primitive();
-  if (gl == nullptr || count <= 0) return 0;
-  const std::scoped_lock lock(gl->group->lists_in_use);
-  auto& lists = gl->group->lists;
-  const u32 first = lists.empty() ? 1 : lists.rbegin()->first + 1;
-  for (u32 i = 0; i < static_cast<u32>(count); ++i) lists[first + i] = std::make_shared<display_list>();
-  return first;
-}
-
-void glDeleteLists(u32 first, s32 count) {
-  host_context* gl = context_outside_primitive();
-  if (gl == nullptr) return;
-  const std::scoped_lock lock(gl->group->lists_in_use);
-  for (s32 i = 0; i < count; ++i) delete_list(*gl, first + static_cast<u32>(i));
-}
-
 void tkaCallList(gl_context* gl, u32 list) {
   log_call(__func__, list);
   call_list(host_context::of(gl), list);

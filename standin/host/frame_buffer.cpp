@@ -87,11 +87,6 @@ void glClear(u32 mask) {
   });
 }
 
-void glFlush() {
-  host_context* gl = context_outside_primitive();
-  if (gl != nullptr && gl->draw_drawable->not_window == 0) gl->dp_procs.flush(gl);
-}
-
 void glFinish() {
   host_context* gl = context_outside_primitive();
   if (gl != nullptr && gl->draw_drawable->not_window == 0) gl->dp_procs.finish(gl);

@@ -45,21 +45,16 @@ u32 glGetError();
 const char* glGetString(u32 name);
 void glEnable(u32 capability);
 void glDisable(u32 capability);
-void glFlush();
 void glFinish();
 
 // Primitives. The calls that give vertices and their attributes are in gl_attribute_calls.h.
 void glBegin(u32 mode);
 void glEnd();
-void glArrayElement(s32 index);
 
 // Display lists.
 void glNewList(u32 list, u32 mode);
 void glEndList();
 void glCallList(u32 list);
-void glCallLists(s32 count, u32 type, const void* lists);
-u32 glGenLists(s32 count);
-void glDeleteLists(u32 first, s32 count);
 
 // Vertex arrays.
 void glEnableClientState(u32 array);
@@ -73,14 +68,12 @@ void glEdgeFlagPointer(s32 stride, const void* data);
 void glReplacementCodePointerZEQ(u32 type, s32 stride, const void* data);
 void glInterleavedArrays(u32 format, s32 stride, const void* data);
 void glDrawArrays(u32 mode, s32 first, s32 count);
-void glMultiDrawArrays(u32 mode, const s32* firsts, const s32* counts, s32 ranges);
 void glDrawElements(u32 mode, s32 count, u32 type, const void* indices);
 
 // Transformation and clipping.
 void glMatrixMode(u32 mode);
 void glLoadIdentity();
 void glLoadMatrixf(const f32* matrix);
-void glMultMatrixf(const f32* matrix);
 void glPushMatrix();
 void glPopMatrix();
 void glTranslatef(f32 x, f32 y, f32 z);
@@ -165,7 +158,6 @@ void glBitmap(s32 width, s32 height, f32 xorig, f32 yorig, f32 xmove, f32 ymove,
 void glDrawPixels(s32 width, s32 height, u32 format, u32 type, const void* pixels);
 void glReadPixels(s32 x, s32 y, s32 width, s32 height, u32 format, u32 type, void* pixels);
 void glCopyPixels(s32 x, s32 y, s32 width, s32 height, u32 type);
-void glClearAccum(f32 r, f32 g, f32 b, f32 a);
 void glAccum(u32 op, f32 value);
 }
 

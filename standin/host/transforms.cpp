@@ -54,7 +54,6 @@ void glMatrixMode(u32 mode) {
 
 void glLoadIdentity() { load(identity_matrix); }
 void glLoadMatrixf(const f32* matrix) { load(matrix_at(matrix)); }
-void glMultMatrixf(const f32* matrix) { multiply(matrix_at(matrix)); }
 
 void glPushMatrix() {
   command([](host_context& gl) {
