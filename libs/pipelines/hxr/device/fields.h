@@ -63,7 +63,8 @@ inline constexpr u32 rgbx_on = r_channel::on | g_channel::on | b_channel::on | x
 namespace fbcmp {
 template <u32 Shift>
 struct magnitude {
-  static constexpr u32 of(u32 test) { return (0x80 | test) << Shift; }
+  static constexpr u32 enable = 0x80;  // above the three bits of the test
+  static constexpr u32 of(u32 test) { return (enable | test) << Shift; }
   static constexpr u32 mask = of(7), always = of(compare::always), gt = of(compare::gt), eq = of(compare::eq),
                        ge = of(compare::ge), never = of(compare::never), le = of(compare::le), ne = of(compare::ne),
                        lt = of(compare::lt);

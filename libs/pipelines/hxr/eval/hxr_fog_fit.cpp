@@ -8,6 +8,9 @@ namespace {
 
 enum class projection { orthographic, perspective };
 
+// The rasterizer viewport that the fits ask for takes depth to 30 bits; the fits measure it from 0 to 1.
+constexpr f32 viewport_depth_scale = 0x1p-30F;
+
 // The depth of the view volume, as distances from the eye.
 class view_depth {
  public:
@@ -21,8 +24,8 @@ class view_depth {
     ortho_extent = -2 * r[10];
 
     const f32* viewport = host_derived(tkaDrdCcToDc, gl, derived::rasterizer_viewport);
-    scale_ = viewport[2] * 0x1p-30F;
-    offset_ = viewport[5] * 0x1p-30F;
+    scale_ = viewport[2] * viewport_depth_scale;
+    offset_ = viewport[5] * viewport_depth_scale;
   }
 
   f32 depth_at(f32 distance) const {
