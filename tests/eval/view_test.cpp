@@ -105,5 +105,31 @@ TEST_F(view, clip_planes_are_packed_together_and_follow_the_model_view) {
   EXPECT_EQ(deferred_packets(), (packets{{105, {0}}, {107, {0}}}));
 }
 
+// The host may say only that the current matrix changed; each mode marks what follows from its matrix.
+TEST_F(view, a_changed_matrix_marks_what_follows_from_it) {
+  const struct {
+    u32 matrix_mode;
+    bool clip_planes, fog;
+    u32 view_dirty, validate_mask;
+  } cases[] = {
+      {GL_MODELVIEW, false, true, 0x09, 0x01},   {GL_MODELVIEW, true, false, 0x09, 0x11},
+      {GL_PROJECTION, false, false, 0x37, 0x01}, {GL_PROJECTION, true, true, 0x37, 0x91},
+      {GL_TEXTURE, true, true, 0x80, 0x01},
+  };
+  for (const auto& c : cases) {
+    for (void (*changed)(gl_context*) : {tka_hxr_load_matrix, tka_hxr_view_changed}) {
+      SCOPED_TRACE(c.matrix_mode);
+      settle();
+      gl->matrix_mode = c.matrix_mode;
+      gl->clip_plane_enables = c.clip_planes ? 1 : 0;
+      gl->fog_enabled = c.fog ? 1 : 0;
+      changed(gl);
+      EXPECT_EQ(words(ci->view_dirty.bits(), ci->validate_mask.bits()), words(c.view_dirty, c.validate_mask));
+    }
+  }
+  gl->clip_plane_enables = 0, gl->fog_enabled = 0;
+  settle();
+}
+
 }  // namespace
 }  // namespace hxr::test
