@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <limits>
 
 #include "standin/device/screen.h"
 
@@ -15,6 +16,9 @@ struct board_config {
   u32 hw_caps = 0x20000000;
   bool record = false;  // keep a trace for each mapping
   bool draw = true;     // otherwise the protocol is followed and checked, but no pixel changes
+  // Past this many, the geometry engine's vertices are still paced through the FIFO but no longer read, so that a
+  // run that has had its fill of work ends in bounded time.
+  u64 most_vertices = std::numeric_limits<u64>::max();
 };
 
 struct board {

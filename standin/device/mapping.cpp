@@ -75,15 +75,20 @@ class mapping::front_end {
   }
 
   bool loads_texels() const { return regs_[reg::load_mode] == load_mode::texels; }
+  bool reads_vertices() const { return board_.engine_vertices < board_.config.most_vertices; }
 
   void route(reg r, bytes_view bytes) {
     if (is_in_port(reg::cg_port, r)) {
       record(seen_.cg_bytes, bytes);
     } else if (is_in_port(reg::stream_port, r)) {
       record(seen_.stream_bytes, bytes);
-      loads_texels() ? texture_.load_bytes(bytes) : input_.stream(bytes);
+      if (loads_texels()) {
+        texture_.load_bytes(bytes);
+      } else if (reads_vertices()) {
+        input_.stream(bytes);
+      }
     } else if (vertex_input::is_port(r) && !loads_texels()) {
-      input_.store(r, bytes);
+      if (reads_vertices()) input_.store(r, bytes);
     } else if (bytes.size() == sizeof(u32) || bytes.size() == sizeof(u64)) {
       for (usize i = 0; i < bytes.size() / sizeof(u32); ++i)
         take_word(r + i, load_native<u32>(&bytes[i * sizeof(u32)]));

@@ -1,5 +1,6 @@
 #include "standin/device/vertex_input.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "device/bytes.h"
@@ -65,17 +66,22 @@ void vertex_input::store(reg port, std::span<const u8> bytes) {
 }
 
 void vertex_input::stream(std::span<const u8> bytes) {
-  for (const u8 byte : bytes) {
+  while (!bytes.empty()) {
     const u32 lane = regs_[reg::fco + lane_ / 4] >> (24 - lane_ % 4 * 8) & 0xff;
     if ((lane & fco::texels) != 0) return fault("vertices streamed under the format of texels");
     const vertex_bank bank = bank_of_lane(lane);
-    element_.push_back(byte);
-    if (element_.size() < (bank == vertex_bank::doubles ? sizeof(f64) : sizeof(u32))) continue;
+    // An element whole at a time; one begun under another format is taken as it stands.
+    const usize width = bank == vertex_bank::doubles ? sizeof(f64) : sizeof(u32);
+    const usize wanted = std::min(width - std::min(width, element_bytes_), bytes.size());
+    std::copy_n(bytes.begin(), wanted, element_.begin() + static_cast<isize>(element_bytes_));
+    element_bytes_ += wanted;
+    bytes = bytes.subspan(wanted);
+    if (element_bytes_ < width) continue;
 
     const auto field = static_cast<vertex_field>(lane & fco::field_mask);
-    set_field(field, bank, element_);
+    set_field(field, bank, std::span(element_).first(element_bytes_));
     streams_index_ |= field == vertex_field::index;
-    element_.clear();
+    element_bytes_ = 0;
     const bool last = (lane & fco::emit) != 0;
     lane_ = last ? 0 : (lane_ + 1) % fco::lanes;
     if (last) emit_(current_);
@@ -85,7 +91,7 @@ void vertex_input::stream(std::span<const u8> bytes) {
 void vertex_input::restart_stream() {
   lane_ = 0;
   streams_index_ = false;
-  element_.clear();
+  element_bytes_ = 0;
 }
 
 void vertex_input::set_field(vertex_field field, vertex_bank bank, std::span<const u8> bytes) {

@@ -1,6 +1,7 @@
 // The geometry engine's way in: the typed banks of the vertex port, and the stream port under the format in `fco`.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <span>
 
@@ -33,7 +34,8 @@ class vertex_input {
   engine_vertex current_;
   bool streams_index_ = false;
   u32 lane_ = 0;
-  std::vector<u8> element_;  // the bytes of that lane so far
+  std::array<u8, sizeof(f64)> element_{};  // the bytes of that lane so far
+  usize element_bytes_ = 0;
 };
 
 }  // namespace hxr::standin

@@ -100,7 +100,8 @@ standin::board_config choose_board(input& in) {
           .high_resolution = (kind & 4) != 0,
           .no_page_fill = (kind & 0x18) == 0x18,
           .hw_caps = in.wild() ? in.word() : standin::board_config{}.hw_caps,
-          .draw = false};
+          .draw = false,
+          .most_vertices = most_vertices};
 }
 
 // False when the pipeline could not set the device up.
@@ -132,7 +133,7 @@ bool can_make(hostile_host& host, const kind_of_call& kind) {
 // False when the run is over.
 bool make_next_call(hostile_host& host) {
   const u64 vertices = host.hardware->engine_vertices + host.hardware->rasterizer_vertices;
-  if (host.calls_to_come.size() < record_bytes || !host.complaint.empty() || vertices > most_vertices) return false;
+  if (host.calls_to_come.size() < record_bytes || !host.complaint.empty() || vertices >= most_vertices) return false;
   input in(host.calls_to_come.first<record_bytes>());
   host.calls_to_come = host.calls_to_come.subspan(record_bytes);
 
