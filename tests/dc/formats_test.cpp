@@ -76,14 +76,38 @@ TEST_F(dc_formats, coordinates_out_of_range_saturate) {
             (stores{reserve(3), {0x1000807, 0}, {0x1000808, 0x80000000}, {0x1000809, 0x7fffffff}}));
 }
 
-TEST_F(dc_formats, wide_flat_lines_clamp_their_colour) {
+TEST_F(dc_formats, wide_flat_lines_clamp_their_channels_and_separate_ones_wrap_their_index) {
+  ci->sov_state = {true, 44, 9};
   ci->dc_line_width = 1.2F;
   const std::vector<dc_vertex> ends(2);
-  const auto word = [&](dc_renderer renderer, std::vector<f32> colors, s32 floats) {
-    return values_at(stores_of(renderer, {{{2, 0}}, ends, colors, floats}), 0x1000882);
+  const std::vector<f32> bright{1.5F, -0.5F, 0, 1};
+  const struct {
+    const char* name;
+    dc_renderer renderer;
+    std::vector<f32> color;  // of the end, which provokes
+    u32 expected;
+  } cases[] = {
+      // Not 126 and 129, as 382 and -127 would wrap.
+      {"argbf", tka_jvr_lines_wide_argbf_zyx, bright, 0xff0000ff},
+      {"rgbf, stippled", tka_jvr_lines_wide_rgbf_zyx_ls, bright, 0x000000ff},
+      {"if 300", tka_jvr_lines_wide_if_zyx, {300}, 0x2c2c2c2c},
+      {"if 300, stippled", tka_jvr_lines_wide_if_zyx_ls, {300}, 0x2c2c2c2c},
+      {"if -1", tka_jvr_lines_wide_if_zyx, {-1}, 0xffffffff},
+      {"if 5.7", tka_jvr_lines_wide_if_zyx_ls, {5.7F}, 0x05050505},
+      {"if, beyond any integer", tka_jvr_lines_wide_if_zyx, {3e9F}, 0xffffffff},
+      // 300 is not the transparent 44, although its low byte is.
+      {"sov 300", tka_jvr_lines_wide_if_zyx_sov, {300}, 0x2c2c2c2c},
+      // Strips clamp an index.
+      {"if strip 300", tka_jvr_line_strip_wide_if_zyx, {300}, 0xffffffff},
+      {"if strip -1", tka_jvr_line_strip_wide_if_zyx_ls, {-1}, 0x00000000},
   };
-  EXPECT_EQ(word(tka_jvr_lines_wide_argbf_zyx, {0, 0, 0, 0, 1.5F, -0.5F, 0, 1}, 4), words(0xff0000ff));
-  EXPECT_EQ(word(tka_jvr_lines_wide_if_zyx_ls, {0, 300}, 1), words(0xffffffff));
+  for (const auto& one : cases) {
+    std::vector<f32> colors(one.color.size());
+    colors.insert(colors.end(), one.color.begin(), one.color.end());
+    const auto floats = static_cast<s32>(one.color.size());
+    EXPECT_EQ(values_at(stores_of(one.renderer, {{{2, opens}}, ends, colors, floats}), 0x1000882), words(one.expected))
+        << one.name;
+  }
 }
 
 TEST_F(dc_formats, wide_lines_substitute_the_transparent_index) {

@@ -27,9 +27,11 @@ f32x4 across(vertex_ref start, vertex_ref end) {
   return dx >= dy ? f32x4{0, 1, 0, 0} : f32x4{1, 0, 0, 0};
 }
 
+// Separate wide lines keep the low eight bits of a flat index where the other renderers clamp it. Their channels are
+// clamped all the same: wrapped, a red of 1.5 would come out darker than one of 0.5.
 template <family F, line_style Style>
 void lines(const call& c) {
-  writer<F> out(c.gl);
+  writer<F> out(c.gl, index_range::wrapped);
   const spread wide(context_of(c.gl).dc_line_width);
   const u32 stipple = context_of(c.gl).line_stipple_word;
   for_each_separate<F, 2>(c, [&](batch& vertices) {

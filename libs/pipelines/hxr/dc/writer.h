@@ -22,11 +22,18 @@ inline constexpr int x_axis = 0, y_axis = 1, z_axis = 2;
 
 inline f32x4 position_of(vertex_ref vertex) { return load_native<f32x4>(vertex.position); }
 
+// What a packed word makes of an index outside 0 to 255.
+enum class index_range {
+  clamped,  // the nearer of 0 and 255
+  wrapped,  // its low eight bits, as OpenGL writes an index
+};
+
 // Makes the words for const_color.
 template <family F>
 class color_packer {
  public:
-  explicit color_packer(gl_context* gl) : overlay_(context_of(gl).sov_state) {
+  explicit color_packer(gl_context* gl, index_range range = index_range::clamped)
+      : overlay_(context_of(gl).sov_state), wraps_(range == index_range::wrapped) {
     // Blending takes its constant alpha from the very register that these words overwrite.
     if (!F.indexed() && context_of(gl).blend_flags.has(blend_flag::constant_alpha)) {
       own_bytes_ = plane_mask::rgb;
@@ -36,7 +43,9 @@ class color_packer {
 
   u32 pack(const void* color) const {
     if constexpr (F.indexed()) {
-      const u32 index = index_byte(load_native<f32>(color));
+      const f32 given = load_native<f32>(color);
+      // The transparent index is compared with the whole integer, before the word keeps its low byte.
+      const u32 index = wraps_ ? static_cast<u32>(to_s32(given)) : index_byte(given);
       return pack_index(F.color == color_format::substituted_index ? overlay_.visible_index(index) : index);
     } else {
       return (pack_color(load_native<f32x4>(color)) & own_bytes_) | constant_alpha_;
@@ -45,6 +54,7 @@ class color_packer {
 
  private:
   overlay_emulation overlay_;
+  bool wraps_;
   u32 own_bytes_ = F.color == color_format::rgba ? ~0U : plane_mask::rgb;
   u32 constant_alpha_ = 0;
 };
@@ -121,7 +131,7 @@ class [[nodiscard]] group {
 template <family F>
 class writer {
  public:
-  explicit writer(gl_context* gl) : queue_(fifo_of(gl)), colors_(gl) {}
+  explicit writer(gl_context* gl, index_range range = index_range::clamped) : queue_(fifo_of(gl)), colors_(gl, range) {}
 
   group<F> reserve(s32 entries) { return {queue_, entries, colors_}; }
 
