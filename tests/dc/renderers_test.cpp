@@ -38,6 +38,28 @@ struct dc_renderers : renderer_test {
     }
     return pixels;
   }
+
+  // For each vertex sent: "R" or "O" for the restart or replace-oldest pair, its pixel column, and after "/" the number
+  // of the vertex whose colour the red channel holds when the vertex completes. Vertex i lies at pixel (i, 0), so that
+  // every segment is x-major and its passes leave x alone; it has index i, or red (i + 0.5) / 255.
+  std::string colours_sent(dc_renderer renderer, std::vector<batch_shape> batches, bool indexed) {
+    constexpr s32 per_index = 4202528;  // the channel word of index 1, and of red 1/255
+    renderer_input input = numbered(std::move(batches), indexed);
+    for (dc_vertex& vertex : input.vertices) vertex = {vertex.x * 65536, 0, 1000, 1};
+    std::string text;
+    s32 red = -1;
+    for (const bus_event& event : stores_of(renderer, input)) {
+      if (event.what != bus_event::kind::store) continue;
+      const auto value = static_cast<s32>(event.value);
+      const auto add = [&](const char* pair) {
+        text.append(" ").append(pair).append(std::to_string(value / 65536)).append("/").append(std::to_string(red));
+      };
+      if (event.word == 0x1000804) red = value / per_index;
+      if (event.word == 0x100080d) add("R");
+      if (event.word == 0x1000809) add("O");
+    }
+    return text.empty() ? text : text.substr(1);
+  }
 };
 
 TEST_F(dc_renderers, flat_colour_comes_from_the_provoking_vertex) {
@@ -64,6 +86,38 @@ TEST_F(dc_renderers, smooth_and_constant_families_reserve_by_the_vertex) {
       {tka_jvr_polygon_yx, {{2, opens}}, "[6] R0 [2] M1"},
       {tka_jvr_lines_yx_ls, {{2, 0}}, "[5] S R0 O1"},
   });
+}
+
+TEST_F(dc_renderers, a_smooth_segment_sends_each_end_with_its_own_colour) {
+  ci->dc_line_width = 2;  // two passes for the wide renderers
+  const struct {
+    dc_renderer renderer;
+    bool indexed;
+    std::vector<batch_shape> batches;
+    const char* expected;
+  } cases[] = {
+      // clang-format off
+      {tka_jvr_lines_is_zyx, true, {{4, 0}}, "R0/0 O1/1 R2/2 O3/3"},
+      {tka_jvr_lines_argbs_zyx_ls, false, {{2, 0}, {2, 0}}, "R0/0 O1/1 R2/2 O3/3"},
+      {tka_jvr_lines_wide_rgbs_zyx, false, {{4, 0}}, "R0/0 O1/1 R0/0 O1/1 R2/2 O3/3 R2/2 O3/3"},
+      {tka_jvr_lines_wide_is_zyx_ls, true, {{2, 0}}, "R0/0 O1/1 R0/0 O1/1"},
+      {tka_jvr_line_strip_wide_argbs_zyx, false, {{3, opens}}, "R0/0 O1/1 R1/1 O2/2 R0/0 O1/1 R1/1 O2/2"},
+      // A batch that goes on from another starts at the vertex kept from it, with that vertex's colour.
+      {tka_jvr_line_strip_wide_is_zyx_ls, true, {{2, opens | goes_on}, {1, 0}},
+       "R0/0 O1/1 R0/0 O1/1 R1/1 O2/2 R1/1 O2/2"},
+      {tka_jvr_line_loop_wide_rgbs_zyx, false, {{3, opens}},
+       "R0/0 O1/1 R1/1 O2/2 R2/2 O0/0 R0/0 O1/1 R1/1 O2/2 R2/2 O0/0"},
+      // The closing segment ends at the first vertex kept from the batch that started the loop,
+      {tka_jvr_line_loop_wide_is_zyx, true, {{2, opens | goes_on}, {1, 0}},
+       "R0/0 O1/1 R0/0 O1/1 R1/1 O2/2 R2/2 O0/0 R1/1 O2/2 R2/2 O0/0"},
+      // and starts, in a batch of none, at the last vertex kept.
+      {tka_jvr_line_loop_wide_argbs_zyx_ls, false, {{2, opens | goes_on}, {0, 0}},
+       "R0/0 O1/1 R0/0 O1/1 R1/1 O0/0 R1/1 O0/0"},
+      // clang-format on
+  };
+  for (const auto& one : cases) {
+    EXPECT_EQ(colours_sent(one.renderer, one.batches, one.indexed), one.expected) << &one - cases;
+  }
 }
 
 TEST_F(dc_renderers, a_ragged_batch_sends_only_what_it_has_and_shifts_nothing) {
