@@ -262,6 +262,27 @@ TEST_F(begins, of_the_host_wait_for_the_pixel_processor) {
   end(call_kind::buffer, GL_LINES);
 }
 
+// The device blends by the alpha of its x channel, so that channel must come from the constant register, which holds
+// the constant alpha: the fragment's own alpha would blend as GL_SRC_ALPHA does, and a word that leaves the x source
+// out keeps whatever the last primitive or pixel operation chose.
+TEST_F(begins, of_the_host_blend_by_the_alpha_of_the_constant_register) {
+  const struct {
+    call_kind kind;
+    stores sent;
+  } cases[] = {
+      {call_kind::buffer, {reserve(1), {CONST_COLOR, 0x3fffffff}, reserve(1), {PPC, 0x80e}}},
+      {call_kind::immediate,
+       {reserve(1), {CONST_COLOR, 0x3fffffff}, reserve(1), {FG_COLOR, 0x3f000000}, reserve(1), {PPC, 0x83e}}},
+  };
+  send_lines_to(2), blend_by_constant_alpha(0.25F), settle(GL_LINES);
+  for (const auto& c : cases) {
+    begin(c.kind, GL_LINES);
+    EXPECT_EQ(take_stores(device()), c.sent) << "kind " << static_cast<u32>(c.kind);
+    end(c.kind, GL_LINES);
+    forget_all();
+  }
+}
+
 TEST_F(begins, of_the_host_leave_nothing_of_an_engine_primitive_in_force) {
   const u8 holes[128] = {};
   glPolygonStipple(holes), glEnable(GL_POLYGON_STIPPLE), send_lines_to(2);

@@ -28,6 +28,7 @@ bool has_vertex_colors(ctx_info& ci, const prim_class_info& prim_class) {
   return ci.dc_smooth_family && &prim_class != &ci.points();
 }
 
+// As at every level, a constant-alpha factor takes the x channel from the constant register.
 u32 x_source_of(gl_context* gl, const prim_class_info& prim_class) {
   ctx_info& ci = context_of(gl);
   const bool vertex_colors = has_vertex_colors(ci, prim_class);

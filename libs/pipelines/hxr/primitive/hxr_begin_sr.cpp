@@ -10,6 +10,8 @@ using x_source = ppc::x_channel_source;
 
 constexpr bool is_software(render_level level) { return level >= render_level::software; }
 
+// The device blends by the alpha of the x channel, so a constant-alpha factor needs the constant register's there: the
+// fragment's own would blend as a source-alpha factor does.
 u32 x_source_of(const gl_context* gl) {
   const ctx_info& ci = context_of(gl);
   if (blends_constant_alpha(ci)) return x_source::constant;
