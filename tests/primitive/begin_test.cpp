@@ -238,6 +238,27 @@ TEST_F(begins, of_the_rasterizer_choose_the_sources_by_family_and_blending) {
   }
 }
 
+// A flat family sends one packed colour and leaves the rasterizer's colour channels alone, so a fog that needs no
+// vertex colour must not make the device read those channels.
+TEST_F(begins, of_the_rasterizer_colour_a_flat_fogged_primitive_by_its_one_colour) {
+  const std::function<void()> colored[] = {
+      [] { glColor4f(1, 0, 0, 1), cover_window(); },
+      [] {
+        glBegin(GL_TRIANGLES);
+        for (const auto& [x, y] : {std::pair{-1, -1}, {3, -1}, {-1, 3}}) glColor4f(1, 0, 0, 1), glVertex2i(x, y);
+        glEnd();
+      },
+  };
+  for (u32 fog : {GL_EXP, GL_EXP2}) {
+    for (const auto& draw : colored) {
+      start({.environment = {"HXR_NO_MC"}});
+      glShadeModel(GL_FLAT), glFogi(GL_FOG_MODE, fog), glFogf(GL_FOG_DENSITY, 0), glEnable(GL_FOG);
+      draw();
+      EXPECT_EQ(color_at(9, 9), 0xffU) << "fog " << fog << ", colours " << (&draw == colored ? "current" : "vertex");
+    }
+  }
+}
+
 TEST_F(begins, of_the_rasterizer_load_the_color_that_the_vertices_lack) {
   glEnable(GL_FOG), glColor4f(1, 0.5F, -1, 0.25F), send_lines_to(1);
   const host_buffer colored = packed(0x0106, {});

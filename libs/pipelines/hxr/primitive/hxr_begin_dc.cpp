@@ -23,7 +23,8 @@ void note_what_changed(gl_context* gl, u32 mode) {
   }
 }
 
-// Points take one packed colour in every family; lines and polygons have their own only in a smooth one.
+// Points take one packed colour in every family; lines and polygons have their own only in a smooth one. A flat
+// family leaves the colour channels as they were, fogged or not, so only the family can say.
 bool has_vertex_colors(ctx_info& ci, const prim_class_info& prim_class) {
   return ci.dc_smooth_family && &prim_class != &ci.points();
 }
