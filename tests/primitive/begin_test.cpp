@@ -140,6 +140,26 @@ TEST_F(begins, raise_a_class_for_one_primitive_that_the_engine_cannot_take) {
   }
 }
 
+// A begin looks at the maps only when the format is not the one it chose a parser for, so a packed format that the
+// engine has just drawn must be chosen afresh once a four-component map is on.
+TEST_F(begins, raise_a_buffer_of_an_unchanged_format_once_a_four_component_map_is_on) {
+  const host_buffer points = packed(6, counting(3));
+  for (const u32 map : {GL_MAP1_VERTEX_4, GL_MAP2_VERTEX_4}) {
+    draw(GL_POINTS, points);
+    ASSERT_EQ(ci->last_buffer_format, 6U);
+    glEnable(map);
+    bracket(call_kind::buffer, GL_POINTS, [&] {
+      EXPECT_EQ(level_of(GL_POINTS), render_level::rasterizer) << std::hex << map;
+      EXPECT_TRUE(ci->validate_mask.has(validate::render_level));
+    });
+    EXPECT_EQ(level_of(GL_POINTS), render_level::engine);
+    glDisable(map);
+    forget_all();
+    draw(GL_POINTS, points);
+    EXPECT_EQ(take_xs().size(), 1U) << "back on the engine";
+  }
+}
+
 TEST_F(begins, leave_the_traps_as_the_application_set_them_on_every_road) {
   const auto list = [&](const std::function<void()>& inside) {
     gl->dp_procs.call_list_begin(gl), inside(), gl->dp_procs.call_list_end(gl);
