@@ -96,6 +96,29 @@ TEST_F(arrays, two_arrays_go_in_bursts_of_sixteen_and_the_rest_word_by_word) {
                                                         {STREAM, 71.F}}));
 }
 
+// A burst is taken only while more than sixteen vertices are left, so sixteen go one by one.
+TEST_F(arrays, two_arrays_burst_only_above_sixteen_vertices) {
+  only_vertex_array(3, GL_FLOAT, 0, data.data());
+  glEnableClientState(GL_NORMAL_ARRAY), glNormalPointer(GL_FLOAT, 0, &data[100]);
+  draw_arrays(GL_POINTS, 0, 1);
+  const struct {
+    s32 count;
+    usize bursts, singles;
+  } cases[] = {{15, 0, 15}, {16, 0, 16}, {17, 1, 1}, {32, 1, 16}, {33, 2, 1}};
+  for (const auto& c : cases) {
+    forget_all();
+    draw_arrays(GL_POINTS, 0, c.count);
+    std::vector<u64> entries;
+    for (const bus_event& one : take_stores(device()))
+      if (one.what == bus_event::kind::reservation) entries.push_back(one.value);
+    std::vector<u64> expected{2};  // the header
+    expected.insert(expected.end(), c.bursts, 48);
+    expected.insert(expected.end(), c.singles, 6);
+    EXPECT_EQ(entries, expected) << c.count << " vertices";
+    EXPECT_EQ(take_xs().size(), static_cast<usize>(c.count));
+  }
+}
+
 TEST_F(arrays, a_triangle_list_with_three_color_components_gets_its_alpha) {
   const std::vector<u32> records = words(1, 0, 0, 0, 0, 0, 0, 2, 1.F, 0.F, 1.F, 4.F, 5.F, 6.F);
   glColor4f(0, 0, 0, 0.25F);
