@@ -59,6 +59,26 @@ TEST_F(arrays, interleaved_formats_stream_only_as_they_were_named) {
   EXPECT_THAT(take_xs(), ElementsAre(4, 10));
 }
 
+// Three colour components leave the alpha to be filled in, but a colour index has no alpha to fill.
+TEST_F(arrays, three_color_components_get_an_alpha_only_in_true_color) {
+  const struct {
+    window_planes planes;
+    std::vector<u32> fco, alpha;
+  } cases[] = {
+      {window_planes::true_color, {0x04050601, 0x02430000, 0}, words(1.F)},
+      {window_planes::color_index, {0x0b0b0b01, 0x02430000, 0}, {}},
+  };
+  for (const auto& c : cases) {
+    start({.board = {.draw = false}, .window = {.planes = c.planes}});
+    glInterleavedArrays(GL_C3F_V3F, 0, data.data());
+    draw_arrays(GL_POINTS, 0, 0);
+    EXPECT_EQ(take_fco(), c.fco) << "planes " << static_cast<int>(c.planes);
+    draw_arrays(GL_POINTS, 0, 2);
+    EXPECT_EQ(values_at(take_writes(device()), 0x1000407), c.alpha) << "planes " << static_cast<int>(c.planes);
+    EXPECT_EQ(take_stream_words(device()), std::vector<u32>(data.begin(), data.begin() + 12));
+  }
+}
+
 TEST_F(arrays, a_lone_vertex_array_streams_floats_and_doubles_and_may_move) {
   const f64 doubles[] = {1, 2, 3, 4, 5, 6};
   only_vertex_array(3, GL_DOUBLE, 0, doubles);
