@@ -122,6 +122,33 @@ TEST_F(compressed, both_faces_are_drawn_in_the_winding_of_the_stream) {
   EXPECT_EQ(device().value_of(reg::prim_code), 0x15f56U);
 }
 
+// Culling back faces leaves triangles one face to draw, but it is no reason for points or lines to skip the pass of
+// each face.
+TEST_F(compressed, only_triangles_with_their_back_faces_culled_take_one_pass_when_the_faces_differ) {
+  const struct {
+    u32 prim_class;
+    bool cull;
+    u32 culled;
+    decltype(&tka_hxr_cg_draw) draw;
+  } cases[] = {
+      {4, false, GL_BACK, tka_hxr_cg_draw_2pass}, {4, true, GL_BACK, tka_hxr_cg_draw},
+      {4, true, GL_FRONT, tka_hxr_cg_draw_2pass}, {1, true, GL_BACK, tka_hxr_cg_draw_2pass},
+      {2, true, GL_BACK, tka_hxr_cg_draw_2pass},  {2, false, GL_BACK, tka_hxr_cg_draw_2pass},
+  };
+  glPolygonMode(GL_BACK, GL_LINE);
+  for (const auto& c : cases) {
+    (c.cull ? glEnable : glDisable)(GL_CULL_FACE), glCullFace(c.culled);
+    cg_begin(c.prim_class);
+    EXPECT_EQ(gl->dp_procs.cg_draw, c.draw)
+        << "class " << c.prim_class << (c.cull ? ", culled " : ", no culling ") << c.culled;
+    cg_end();
+  }
+  glPolygonMode(GL_BACK, GL_FILL);
+  cg_begin(1);
+  EXPECT_EQ(gl->dp_procs.cg_draw, tka_hxr_cg_draw) << "faces alike";
+  cg_end();
+}
+
 TEST_F(compressed, points_are_drawn_although_both_faces_are_culled) {
   glPolygonMode(GL_BACK, GL_LINE), glEnable(GL_CULL_FACE), glCullFace(GL_FRONT_AND_BACK);
   const u8 stream[8] = {};
