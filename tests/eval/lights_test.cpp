@@ -11,7 +11,7 @@ using testing::IsSupersetOf;
 constexpr u32 one = 0x3fff0000;
 
 struct lights : evaluation_test {
-  void light_with(std::initializer_list<u32> numbers, const rig_options& options = {}) {
+  void light_with(const std::vector<u32>& numbers, const rig_options& options = {}) {
     restart(options);
     glEnable(GL_LIGHTING);
     for (const u32 i : numbers) glEnable(GL_LIGHT0 + i);
@@ -83,6 +83,30 @@ TEST_F(lights, the_mode_follows_the_lights_and_the_options) {
   glEnable(GL_LIGHT0);
   glEnable(GL_NORMALIZE);
   expect(7, 0x4018, {101, 120, 102, 104}, {0, 12, 0xffffffff, 0xfffffffd, 1});
+
+  // The engine's floating-point path holds from one to eight lights, numbered below 8 and all at infinity.
+  const struct {
+    std::vector<u32> lights;
+    bool positional;  // the first of them
+    u32 mode;
+    std::vector<u32> ids, list;
+  } fp_cases[] = {
+      {{}, false, 1, {101, 120, 104}, {0, 0, 0xffffffff, 0xfffffffd, 0}},
+      {{0}, false, 7, {101, 120, 125, 116, 104}, {0, 12, 0xffffffff, 0xfffffffd, 1}},
+      {{7}, false, 7, {101, 120, 125, 116, 104}, {0, 12, 0xffffffff, 0xfffffffd, 1}},
+      {{0, 1, 2, 3, 4, 5, 6, 7},
+       false,
+       7,
+       {101, 120, 125, 116, 116, 116, 116, 116, 116, 116, 116, 104},
+       {0, 96, 0xffffffff, 0xfffffffd, 8}},
+      {{0}, true, 3, {101, 120, 125, 102, 103, 104}, {1, 12, 0xffffffff, 0xfffffffe, 0}},
+  };
+  for (const auto& row : fp_cases) {
+    SCOPED_TRACE(&row - fp_cases);
+    light_with(row.lights, fp);
+    if (row.positional) glLightfv(GL_LIGHT0 + row.lights[0], GL_POSITION, floats(0, 0, 0, 1));
+    expect(row.mode, row.lights.empty() ? 0x4010 : 0x4018, row.ids, row.list);
+  }
 
   light_with({0, 7}, fp);
   expect(7, 0x4018, {101, 120, 125, 116, 116, 104}, {0, 24, 0xffffffff, 0xfffffffd, 2});
