@@ -88,16 +88,23 @@ TEST_F(rasterization, the_front_mode_gives_polygons_their_words) {
   EXPECT_EQ(reg_at(prim_attr_word), 0x4000011U);
 }
 
-TEST_F(rasterization, loaded_outlines_follow_the_smoothing_of_lines_and_of_nothing_else) {
-  glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-  settle(GL_TRIANGLES);
-  glEnable(GL_LINE_SMOOTH);
-  EXPECT_EQ(reg_at(prim_attr_word), 0x308000cU);
+TEST_F(rasterization, loaded_corners_and_outlines_follow_the_smoothing_of_their_class_and_of_nothing_else) {
+  const struct {
+    u32 mode, smoothing, other_smoothing, attr;
+  } cases[] = {{GL_POINT, GL_POINT_SMOOTH, GL_LINE_SMOOTH, 0x108000e},
+               {GL_LINE, GL_LINE_SMOOTH, GL_POINT_SMOOTH, 0x308000c}};
+  for (const auto& drawn_as : cases) {
+    restart();
+    glPolygonMode(GL_FRONT_AND_BACK, drawn_as.mode);
+    settle(GL_TRIANGLES);
+    glEnable(drawn_as.smoothing);
+    EXPECT_EQ(reg_at(prim_attr_word), drawn_as.attr);
 
-  glEnable(GL_POINT_SMOOTH);
-  glDisable(GL_POINT_SMOOTH);
-  draw_nothing(GL_QUADS);
-  EXPECT_EQ(reg_at(prim_attr_word), 0x308000cU);
+    glEnable(drawn_as.other_smoothing);
+    glDisable(drawn_as.other_smoothing);
+    draw_nothing(GL_QUADS);
+    EXPECT_EQ(reg_at(prim_attr_word), drawn_as.attr) << drawn_as.mode;
+  }
 
   // Filled again, they need their own alpha at level 1.
   glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
