@@ -112,14 +112,33 @@ struct piece_rows {
   }
 };
 
-void expand_luminance(const piece_rows& piece, luminance_expansion* expand, s32 bits, s32 components) {
-  constexpr u32 all_four = 0xf;
+// The host's own set-up of a record takes one component or four.
+void expand_luminance(const piece_rows& piece, luminance_expansion* expand, s32 bits) {
   qm_image from{}, to{};
-  qm_initimage(&from, bits, components, piece.columns, piece.rows, piece.from.first, 0);
+  qm_initimage(&from, bits, 1, piece.columns, piece.rows, piece.from.first, 0);
   qm_initimage(&to, 8, 4, piece.columns, piece.rows, piece.to.first, 0);
   from.row_stride = piece.from.stride;
   to.row_stride = piece.to.stride;
-  expand(all_four, &to, &from);
+  expand(qm_components::abgr, &to, &from);
+}
+
+// Pixels of two components are beyond the host's set-up of a record, so both records are filled here, as it would.
+void expand_luminance_alpha(const piece_rows& piece) {
+  const qm_image from{.bits = 8,
+                      .components = 2,
+                      .component_mask = qm_components::luminance_alpha,
+                      .width = piece.columns,
+                      .height = piece.rows,
+                      .data = const_cast<u8*>(piece.from.first),
+                      .row_stride = piece.from.stride};
+  const qm_image to{.bits = 8,
+                    .components = 4,
+                    .component_mask = qm_components::abgr,
+                    .width = piece.columns,
+                    .height = piece.rows,
+                    .data = piece.to.first,
+                    .row_stride = piece.to.stride};
+  qm_expand_la8_abgr(qm_components::abgr, &to, &from);
 }
 
 // Each depth is stored together with the raster colour.
@@ -153,11 +172,11 @@ void write_piece(const gl_context* gl, const host_image& image, const piece_rows
     case GL_BLUE:
       return piece.convert(kernel::from_blue);
     case GL_LUMINANCE:
-      if (image.type == GL_UNSIGNED_BYTE) expand_luminance(piece, qm_expand_l8_abgr, 8, 1);
-      if (image.type == GL_SHORT) expand_luminance(piece, qm_cast_16_8_l_expand_to_abgr, 16, 1);
+      if (image.type == GL_UNSIGNED_BYTE) expand_luminance(piece, qm_expand_l8_abgr, 8);
+      if (image.type == GL_SHORT) expand_luminance(piece, qm_cast_16_8_l_expand_to_abgr, 16);
       return;
     case GL_LUMINANCE_ALPHA:
-      return expand_luminance(piece, qm_expand_la8_abgr, 8, 2);
+      return expand_luminance_alpha(piece);
     case GL_DEPTH_COMPONENT:
       return write_depths(piece, raster_color_word(gl));
     case GL_STENCIL_INDEX:

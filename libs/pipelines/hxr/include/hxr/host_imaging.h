@@ -45,12 +45,20 @@ HXR_EXPORT rectangle_copy qm_gcopyrl_f2f;  // from the last byte of the last row
 struct qm_image {
   s32 bits;  // of a component
   s32 components;
-  u32 component_mask;
+  u32 component_mask;  // a bit for each component that a pixel holds
   s32 width, height;
   u8* data;
   s32 row_stride;
 };
 
+// Values of `component_mask`, and of the mask handed to an expansion.
+namespace qm_components {
+inline constexpr u32 luminance_alpha = 0x3;
+inline constexpr u32 abgr = 0xf;
+}  // namespace qm_components
+
+// Takes components of 8 or 16 bits, one or four of them: a record of any other kind is filled by its user. The rows
+// that it sets are packed; a user whose rows are not sets `row_stride` after it.
 HXR_EXPORT void qm_initimage(qm_image* image, s32 bits, s32 components, s32 width, s32 height, const void* data, u32);
 
 // Expands luminance into frame-buffer pixels, writing the components that the mask names.
