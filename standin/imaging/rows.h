@@ -8,8 +8,9 @@ namespace hxr::standin {
 template <bool Written>
 class open_row {
  public:
-  open_row(const u8* address, usize bytes)
-      : address_(address), bytes_(bytes), data_(hxr_model_open_row(address, bytes, !Written)) {}
+  // A row that is written is loaded first only when some of its bytes are to be kept.
+  open_row(const u8* address, usize bytes, bool load = !Written)
+      : address_(address), bytes_(bytes), data_(hxr_model_open_row(address, bytes, load)) {}
   open_row(const open_row&) = delete;
   open_row& operator=(const open_row&) = delete;
   ~open_row() { hxr_model_close_row(address_, data_, bytes_, Written); }
@@ -23,6 +24,6 @@ class open_row {
 };
 
 using row_reader = open_row<false>;
-using row_writer = open_row<true>;  // every byte must be written
+using row_writer = open_row<true>;  // every byte must be written, unless the row was loaded
 
 }  // namespace hxr::standin

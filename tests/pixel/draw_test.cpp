@@ -51,6 +51,38 @@ TEST_F(draw_pixels, short_luminance_is_expanded_by_the_host) {
               ElementsAre(0xffffff, 0x808080, 0, 0x010101));
 }
 
+// Each piece gets records of its own corner: the source's rows run up the image, the destination's up the screen.
+TEST_F(draw_pixels, luminance_reaches_the_host_in_records_of_a_kind_that_it_takes) {
+  const struct {
+    u32 format;
+    const char* expansion;
+    s32 components;
+    u32 component_mask;
+  } cases[] = {
+      {GL_LUMINANCE_ALPHA, "qm_expand_la8_abgr", 2, 0x3},
+      {GL_LUMINANCE, "qm_expand_l8_abgr", 1, 0x1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.format);
+    start({.visible = std::vector<window_rect>{{0, 0, 17, 24}, {19, 22, 40, 10}}});
+    const s32 stride = 37 * c.components;
+    const bytes image = noise(static_cast<usize>(7 * stride));
+    const auto source = [&](s32 x, s32 y) {
+      return f64(reinterpret_cast<std::uintptr_t>(&image[y * stride + x * c.components]));
+    };
+    const auto destination = [&](s32 x, s32 y) {
+      return f64(reinterpret_cast<std::uintptr_t>(gl->dev_base + 0x1000000 + screen_y(y) * 8192 + screen_x(x) * 4));
+    };
+    glWindowPos2i(10, 20);
+    glDrawPixels(37, 7, c.format, ubyte, image.data());
+    const auto records = [&](s32 x, s32 y, s32 columns, s32 rows) {
+      return call(c.expansion, 0xf, 8, 4, 0xf, columns, rows, -8192, destination(x, y), 8, c.components,
+                  c.component_mask, columns, rows, stride, source(x - 10, y - 20));
+    };
+    EXPECT_THAT(calls->take("qm_expand"), ElementsAre(records(10, 20, 7, 4), records(19, 22, 28, 5)));
+  }
+}
+
 TEST_F(draw_pixels, blending_takes_the_alpha_of_the_image_or_the_constant_one) {
   const bytes pixel{200, 100, 50, 51};
   glEnable(GL_BLEND), glBlendFunc(GL_SRC_ALPHA, GL_ZERO);
