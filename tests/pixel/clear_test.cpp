@@ -117,6 +117,28 @@ TEST_F(clear, a_page_fill_asks_the_window_system_what_else_the_x_plane_holds) {
   EXPECT_EQ(values_at(take_writes(device()), FG_COLOR).at(0), 0x2600ff00U);  // the first window ID is 2
 }
 
+// The window-ID bits of a page fill come from the window system alone: without its word there is nothing to fill with.
+TEST_F(clear, a_page_fill_without_device_information_fills_nothing_and_leaves_the_window_unlocked) {
+  for (const u32 kind : {1U, 2U}) {
+    SCOPED_TRACE(kind);
+    start({.window = {.adjust_device_info = [kind](auto& info) { info.wid_kind = kind; }}});
+    glClearColor(0, 1, 0, 1);
+    settle();
+    const s32 primitive = ci->cur_prim;
+    ASSERT_NE(primitive, -1);
+    color_at(9, 9) = 0x123456, depth_stencil_at(9, 9) = 0x50000123;
+    window->system.withholds_device_info = true;
+    glClear(color | depth | stencil | GL_ACCUM_BUFFER_BIT);
+    EXPECT_THAT(take_stores(device()), IsEmpty());
+    EXPECT_THAT(calls->take(),
+                ElementsAre(call("tkaAllocateSWBuffer", 2), call("tkaClear", 0x200), call("xnp_draw_devinfo")));
+    EXPECT_EQ(color_at(9, 9), 0x123456U);
+    EXPECT_EQ(depth_stencil_at(9, 9), 0x50000123U);
+    EXPECT_EQ(ci->cur_prim, primitive);
+    EXPECT_FALSE(window->system.locked());
+  }
+}
+
 TEST_F(clear, an_emulated_overlay_is_never_cleared_to_its_transparent_index) {
   start(emulated_overlay());
   for (const auto& [index, stored] : {std::pair(7, 200), {8, 8}}) {
