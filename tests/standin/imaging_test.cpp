@@ -7,6 +7,7 @@
 
 #include "hxr/host_imaging.h"
 #include "standin/faults.h"
+#include "tests/support/fixture.h"
 
 namespace hxr::test {
 namespace {
@@ -137,6 +138,24 @@ TEST(imaging_stand_in, an_expansion_writes_only_the_components_that_its_mask_nam
     EXPECT_EQ(faults_of([&] { c.expand(c.mask, &to, &from); }), c.faults);
     EXPECT_THAT(frame_buffer, ElementsAreArray(c.expected));
   }
+}
+
+using imaging_on_the_device = pipeline_test;
+
+// The frame buffer forgets a row at the next store, so what the mask leaves out must be read before it is written back.
+TEST_F(imaging_on_the_device, an_expansion_under_a_mask_keeps_the_other_colours_of_the_frame_buffer) {
+  const std::array<u8, 2> luminance{0x80, 0xa0};
+  const screen_box& box = window->system.box();
+  u8* corner = gl->dev_base + 0x1000000 + (box.y + box.height - 1) * 8192 + box.x * 4;  // window pixel (0, 0)
+  color_at(0, 0) = 0x443322, color_at(1, 0) = 0x665544;
+  gl->dp_procs.raster_begin(gl, raster_op_code::draw, GL_LUMINANCE, GL_UNSIGNED_BYTE);
+  qm_image from{}, to{};
+  qm_initimage(&from, 8, 1, 2, 1, luminance.data(), 0);
+  qm_initimage(&to, 8, 4, 2, 1, corner, 0);
+  qm_expand_l8_abgr(0x4, &to, &from);  // green alone
+  gl->dp_procs.raster_end(gl, raster_op_code::draw);
+  EXPECT_EQ(color_at(0, 0), 0x448022U);
+  EXPECT_EQ(color_at(1, 0), 0x66a044U);
 }
 
 }  // namespace
