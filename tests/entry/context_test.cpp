@@ -105,6 +105,14 @@ TEST_F(contexts, classes_and_modes_start_with_their_words) {
                          3, 0x15757, 7, 0x15756, 0xb, 0x15756, 3));
 }
 
+// The option keeps a byte, but buffering is on or off: 2 must not be read as another flag.
+TEST_F(contexts, any_number_but_zero_buffers_immediate_mode) {
+  for (const auto& [setting, bits] : {std::pair{"HXR_USE_BP=2", 1U}, {"HXR_USE_BP=256", 0U}}) {
+    start({.environment = {setting}});
+    for (const prim_class_info& c : ci->classes) EXPECT_EQ(c.class_flags.bits(), bits) << setting;
+  }
+}
+
 TEST_F(contexts, without_the_engine_every_class_starts_on_the_rasterizer) {
   start({.environment = {"HXR_NO_MC"}});
   const host_context fresh(*host);

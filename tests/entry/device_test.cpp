@@ -33,6 +33,7 @@ TEST_F(device_set_up, describes_the_device_and_starts_its_registers) {
   EXPECT_STREQ(host->description.device_version, "1.3");
   EXPECT_STREQ(host->description.package_name, "ZEQWtmv");
   EXPECT_EQ(words(host->dp_info->fb_stereo, host->dp_info->fb_hires, host->dp_info->cg_level), words(1, 2, 3));
+  EXPECT_EQ(words(host->dp_info->readback_flag, host->dp_info->readback_word), words(0, 0));
 
   stores expected{reserve(10),
                   {0x1000240, 0xa0000},
@@ -211,6 +212,21 @@ TEST_F(environment, values_are_read_to_the_letter) {
   EXPECT_EQ(read({"TKA_FORCE_GAMMA=NEVER"}), "tka_hxr: Will not force a linear (gamma corrected) visual\n");
   EXPECT_EQ(options.force_gamma, -1);
   EXPECT_EQ(read({"HXR_USE_BP=256"}), "tka_hxr: disable buffered immediate mode\n");
+}
+
+// Empty turns it on; otherwise the low byte of the number, which a value that is no number leaves at 0.
+TEST_F(environment, buffered_immediate_mode_keeps_the_low_byte_of_its_number) {
+  const struct {
+    const char* value;
+    u8 use_bp;
+  } cases[] = {{"", 1},    {"0", 0},    {"5", 5},    {"abc", 0},  {"256", 0},
+               {"261", 5}, {"-1", 255}, {"-251", 5}, {"-256", 0}, {"7up", 7}};
+  for (const auto& c : cases) {
+    const std::string message =
+        std::string("tka_hxr: ") + (c.use_bp != 0 ? "enable" : "disable") + " buffered immediate mode\n";
+    EXPECT_EQ(read({std::string("HXR_USE_BP=") + c.value}), message) << c.value;
+    EXPECT_EQ(words(options.use_bp), words(c.use_bp)) << c.value;
+  }
 }
 
 TEST(real_bus, the_library_itself_stores_into_the_mapped_file) {

@@ -71,8 +71,9 @@ void read_gamma(dp_options& options) {
 void read_buffered_mode(dp_options& options) {
   const char* text = std::getenv("HXR_USE_BP");
   if (text == nullptr) return;
-  options.use_bp = *text == '\0' || static_cast<u8>(decimal(text)) != 0;
-  std::fprintf(stderr, "tka_hxr: %s buffered immediate mode\n", options.use_bp ? "enable" : "disable");
+  // An empty value turns it on; a number is kept to its low byte, so 256 turns it off.
+  options.use_bp = *text == '\0' ? 1 : static_cast<u8>(decimal(text));
+  std::fprintf(stderr, "tka_hxr: %s buffered immediate mode\n", options.use_bp != 0 ? "enable" : "disable");
 }
 
 void read_batch_size(dp_options& options) {

@@ -14,7 +14,7 @@ void init_class(prim_class_info& prim_class, const dp_options& options, u32 code
   constexpr u32 plain = ppc::area_pattern::disable | ppc::x_channel_source::wid;
   prim_class.sr_reasons = options.no_dc ? reason::option : 0;
   prim_class.dc_reasons = options.no_mc ? reason::option : 0;
-  prim_class.class_flags.set(class_flag::use_bp, options.use_bp);
+  prim_class.class_flags.set(class_flag::use_bp, options.use_bp != 0);
   prim_class.drawn_as = code;
   prim_class.class_code = code;
   prim_class.attr_word = attr_word;

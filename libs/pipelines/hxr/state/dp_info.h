@@ -25,7 +25,7 @@ struct dp_options {
   bool no_wid_clip = false;
   bool no_wlut = false;
   bool use_xnp = true;
-  bool use_bp = false;
+  u8 use_bp = 0;  // the low byte of the number given; any but 0 turns buffered immediate mode on
   bool no_mc = false;
   bool no_dc = false;
   bool no_lod = false;
@@ -72,6 +72,9 @@ struct dp_info : dp_options {
   driver_record device_attributes{};
   bool fb_stereo = false;
   u8 fb_hires = 0;  // 0 or device_information::high_resolution
+  // Reserved for the pixel reads and copies; 0 after set-up.
+  u8 readback_flag = 0;
+  u32 readback_word = 0;
   u32 cg_level = 0;
   std::atomic<bool> cg_setup_done = false;
 
