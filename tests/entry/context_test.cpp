@@ -1,6 +1,8 @@
+#include <map>
 #include <set>
 
 #include "eval/attributes.h"
+#include "eval/lighting.h"
 #include "primitive/arrays.h"
 #include "primitive/begin.h"
 #include "primitive/buffers.h"
@@ -38,6 +40,142 @@ std::set<usize> slots_where(const Table& table, Test test) {
   for (usize n = 0; n < slots.size(); ++n)
     if (test(slots[n])) found.insert(n);
   return found;
+}
+
+// Every function that a dispatch table may hold, under its own name: the name and the pointer come from one token.
+std::map<std::string, untyped_slot> entry_points_by_name() {
+  std::map<std::string, untyped_slot> named;
+  // clang-format off
+#define NAME(function) named.emplace(#function, untyped(function));
+#define NAME_FORMS(call, T, n) NAME(tka_hxr_output_##call) NAME(tka_hxr_output_##call##v)
+#define NAME_LINES(call, T, n) NAME_FORMS(lines_##call, T, n)
+#define NAME_LLOOP(call, T, n) NAME_FORMS(lloop_##call, T, n)
+#define NAME_EXTENSION(call, T, n) NAME(tka_hxr_output_##call##ZEQ) NAME(tka_hxr_output_##call##vZEQ)
+#define NAME_FORMAT(variant, name, ...) NAME(tka_hxr_##variant##_##name##ZEQ) NAME(tka_hxr_##variant##_##name##vZEQ)
+  HXR_VERTEX_FAMILY(NAME_FORMS) HXR_VERTEX4_FAMILY(NAME_FORMS) HXR_COLOR_FAMILY(NAME_FORMS)
+  HXR_NORMAL_FAMILY(NAME_FORMS) HXR_BYTE_NORMAL_FAMILY(NAME_FORMS) HXR_INDEX_FAMILY(NAME_FORMS)
+  HXR_TEXCOORD_FAMILY(NAME_FORMS) HXR_EVALCOORD_FAMILY(NAME_FORMS) HXR_EDGE_FLAG_FAMILY(NAME_FORMS)
+  HXR_REPLACEMENT_CODE_FAMILY(NAME_EXTENSION)
+  HXR_VERTEX_FAMILY(NAME_LINES) HXR_VERTEX_FAMILY(NAME_LLOOP) HXR_COLOR_FAMILY(NAME_LLOOP) HXR_NORMAL_FAMILY(NAME_LLOOP)
+  HXR_ALL_VERTEX_FORMATS(NAME_FORMAT)
+  NAME(tka_hxr_output_evalpoint1) NAME(tka_hxr_output_evalpoint2)
+  NAME(tka_hxr_eval_materialf) NAME(tka_hxr_eval_materiali) NAME(tka_hxr_eval_materialfv) NAME(tka_hxr_eval_materialiv)
+  NAME(tkaCallList) NAME(tkaCallLists) NAME(tkaArrayElement) NAME(tkaNoOp) NAME(tkaSetErrorInvalidOperation)
+#undef NAME_FORMAT
+#undef NAME_EXTENSION
+#undef NAME_LLOOP
+#undef NAME_LINES
+#undef NAME_FORMS
+#undef NAME
+      // clang-format on
+      return named;
+}
+
+enum class table_kind { general, lines, lloop };
+
+// How a call's entry point is named in each table, and in which colour modes the slot takes it (else it refuses).
+struct served {
+  const char* prefix;
+  std::array<const char*, 3> variants;  // by table_kind
+  bool rgba, index;
+};
+constexpr served vertex_call{"tka_hxr_output_", {"", "lines_", "lloop_"}, true, true};
+constexpr served normal_call{"tka_hxr_output_", {"", "", "lloop_"}, true, true};
+constexpr served color_call{"tka_hxr_output_", {"", "", "lloop_"}, true, false};
+constexpr served index_call{"tka_hxr_output_", {"", "", ""}, false, true};
+constexpr served common_call{"tka_hxr_output_", {"", "", ""}, true, true};
+constexpr served material_call{"tka_hxr_eval_", {"", "", ""}, true, true};
+constexpr served host_call{"", {"", "", ""}, true, true};
+
+// What the host serves through each slot, in the host's order.
+struct slot_run {
+  usize first;
+  served kind;
+  std::vector<std::string> calls;
+};
+
+const slot_run slot_runs[] = {
+    {0, vertex_call, {"vertex3f", "vertex3fv", "vertex3d", "vertex3dv"}},
+    {4, normal_call, {"normal3f", "normal3fv", "normal3d", "normal3dv"}},
+    {8, color_call, {"color3f", "color3fv", "color3d", "color3dv"}},
+    {12, common_call, {"vertex4f", "vertex4fv", "vertex4d", "vertex4dv"}},
+    {16, color_call, {"color4d", "color4dv", "color4f", "color4fv"}},
+    {20, common_call, {"texcoord3f", "texcoord3fv", "texcoord3d", "texcoord3dv"}},
+    {24, common_call, {"texcoord4f", "texcoord4fv", "texcoord4d", "texcoord4dv"}},
+    {28, common_call, {"texcoord2f", "texcoord2fv", "texcoord2d", "texcoord2dv"}},
+    {32,
+     vertex_call,
+     {"vertex2f", "vertex2fv", "vertex2d", "vertex2dv", "vertex2i", "vertex2iv", "vertex2s", "vertex2sv"}},
+    {40,
+     index_call,
+     {"indexf", "indexfv", "indexd", "indexdv", "indexi", "indexiv", "indexs", "indexsv", "indexub", "indexubv"}},
+    {50, vertex_call, {"vertex3i", "vertex3iv", "vertex3s", "vertex3sv"}},
+    {54, common_call, {"vertex4i", "vertex4iv", "vertex4s", "vertex4sv"}},
+    {58, normal_call, {"normal3i", "normal3iv", "normal3s", "normal3sv"}},
+    {62, common_call, {"normal3b", "normal3bv"}},
+    {64,
+     color_call,
+     {"color3i", "color3iv", "color3s", "color3sv", "color3b", "color3bv", "color3ub", "color3ubv", "color3ui",
+      "color3uiv", "color3us", "color3usv"}},
+    {76,
+     color_call,
+     {"color4b", "color4bv", "color4i", "color4iv", "color4s", "color4sv", "color4ub", "color4ubv", "color4ui",
+      "color4uiv", "color4us", "color4usv"}},
+    {88, common_call, {"texcoord1f", "texcoord1fv", "texcoord1d", "texcoord1dv"}},
+    {92, common_call, {"texcoord2s", "texcoord2sv", "texcoord2i", "texcoord2iv"}},
+    {96, common_call, {"texcoord1s", "texcoord1sv", "texcoord1i", "texcoord1iv"}},
+    {100, common_call, {"texcoord3s", "texcoord3sv", "texcoord3i", "texcoord3iv"}},
+    {104, common_call, {"texcoord4s", "texcoord4sv", "texcoord4i", "texcoord4iv"}},
+    {148,
+     common_call,
+     {"replacementcodeuiZEQ", "replacementcodeusZEQ", "replacementcodeubZEQ", "replacementcodeuivZEQ",
+      "replacementcodeusvZEQ", "replacementcodeubvZEQ"}},
+    {166, common_call, {"edge_flag", "edge_flagv"}},
+    {168, material_call, {"materialf", "materiali", "materialfv", "materialiv"}},
+    {172,
+     common_call,
+     {"evalcoord2f", "evalcoord2d", "evalcoord2fv", "evalcoord2dv", "evalcoord1f", "evalcoord1d", "evalcoord1fv",
+      "evalcoord1dv", "evalpoint1", "evalpoint2"}},
+    {182, host_call, {"tkaCallList", "tkaCallLists", "tkaArrayElement"}},
+};
+
+// The vertex-format extension from slot 108, each format in its values form and then its pointer form.
+const struct {
+  const char* name;
+  bool colored, four_coordinates;
+} vertex_formats[] = {
+    {"Color4ubVertex2f", true, false},
+    {"Color4ubVertex3f", true, false},
+    {"Color3fVertex3f", true, false},
+    {"Normal3fVertex3f", false, false},
+    {"Color4fNormal3fVertex3f", true, false},
+    {"TexCoord2fVertex3f", false, false},
+    {"TexCoord4fVertex4f", false, true},
+    {"TexCoord2fColor4ubVertex3f", true, false},
+    {"TexCoord2fColor3fVertex3f", true, false},
+    {"TexCoord2fNormal3fVertex3f", false, false},
+    {"TexCoord2fColor4fNormal3fVertex3f", true, false},
+    {"TexCoord4fColor4fNormal3fVertex4f", true, true},
+};
+
+// The name of the function that each of the 274 slots must hold.
+std::vector<std::string> expected_slots(table_kind table, bool rgba) {
+  const std::string mode_variant = vertex_call.variants[static_cast<usize>(table)];
+  std::vector<std::string> names(ptab::slot_count, "tkaSetErrorInvalidOperation");
+  for (const slot_run& run : slot_runs) {
+    if (!(rgba ? run.kind.rgba : run.kind.index)) continue;
+    for (usize i = 0; i < run.calls.size(); ++i)
+      names[run.first + i] = run.kind.prefix + std::string(run.kind.variants[static_cast<usize>(table)]) + run.calls[i];
+  }
+  for (usize i = 0; i < std::size(vertex_formats); ++i) {
+    const auto& format = vertex_formats[i];
+    const std::string variant =
+        (format.four_coordinates ? "" : mode_variant) + (format.colored && !rgba ? "index_" : "");
+    names[108 + 2 * i] = "tka_hxr_output_" + variant + format.name + "ZEQ";
+    names[109 + 2 * i] = "tka_hxr_output_" + variant + format.name + "vZEQ";
+  }
+  for (usize n = 185; n <= 216; ++n) names[n] = "tkaNoOp";
+  return names;
 }
 
 TEST_F(contexts, creation_fills_exactly_its_slots) {
@@ -442,6 +580,36 @@ TEST_F(contexts, dispatch_tables_refuse_what_the_colour_mode_lacks) {
     EXPECT_EQ(slots_of(*table)[121], untyped(tka_hxr_output_TexCoord4fVertex4fvZEQ));
   }
   EXPECT_EQ(slots_of(ci->lines_ptab)[110], untyped(tka_hxr_output_lines_index_Color4ubVertex3fZEQ));
+  gl->make_current(*window);
+}
+
+// Slot by slot against the host's order, so that two members of one signature cannot change places unseen.
+TEST_F(contexts, each_dispatch_slot_holds_the_entry_point_of_its_call) {
+  const std::map<std::string, untyped_slot> named = entry_points_by_name();
+  const auto name_of = [&](untyped_slot slot) {
+    for (const auto& [name, function] : named)
+      if (function == slot) return name;
+    return std::string("an unknown function");
+  };
+  const auto check = [&](bool rgba) {
+    const std::pair<table_kind, const ptab*> tables[] = {{table_kind::general, &ci->general_ptab},
+                                                         {table_kind::lines, &ci->lines_ptab},
+                                                         {table_kind::lloop, &ci->lloop_ptab}};
+    for (const auto& [kind, table] : tables) {
+      const std::vector<std::string> expected = expected_slots(kind, rgba);
+      const auto slots = slots_of(*table);
+      for (usize n = 0; n < slots.size(); ++n) {
+        const auto found = named.find(expected[n]);
+        ASSERT_NE(found, named.end()) << "no entry point is called " << expected[n];
+        EXPECT_EQ(slots[n], found->second) << "rgba " << rgba << ", table " << static_cast<int>(kind) << ", slot " << n
+                                           << ": " << expected[n] << " wanted, " << name_of(slots[n]) << " found";
+      }
+    }
+  };
+  check(true);
+  host_window indexed(*host, {.planes = window_planes::color_index});
+  gl->make_current(indexed);
+  check(false);
   gl->make_current(*window);
 }
 
