@@ -17,6 +17,13 @@ rects diagonal(s32 count) {
   return all;
 }
 
+// Bars ten columns wide and ten apart, the first cut across in two: one rectangle more than bars, one hole fewer.
+rects bars(s32 count) {
+  rects all{{0, 9, 0, 4}, {0, 9, 5, 9}};
+  for (s32 i = 1; i < count; ++i) all.push_back({20 * i, 20 * i + 9, 0, 9});
+  return all;
+}
+
 // The twelve clip registers: the view rectangle, and as many auxiliary ones as are given.
 stores clip_registers(std::vector<u32> corners) {
   while (corners.size() < 10) corners.insert(corners.end(), {0x10001, 0});
@@ -75,6 +82,24 @@ TEST_F(view_clipping, too_many_holes_clip_by_window_id) {
     start({.board = {.device_id = 0x1236efff}, .window = {.adjust_device_info = adjust}});
     EXPECT_EQ(clip_to(diagonal(6)),
               method(0x842000, 0x8200) + (stores{{0x1000098, mask}}) + clip_registers({0x390065, 0xf80164}));
+  }
+}
+
+// IDs kept beside the plane cannot clip, on either board: up to four holes the bound serves, beyond them passes.
+TEST_F(view_clipping, ids_beside_the_plane_leave_passes_beyond_four_holes) {
+  for (const u32 board : {0U, 0x236e000U}) {
+    SCOPED_TRACE(board);
+    start({.board = {.device_id = board}, .window = {.adjust_device_info = [](auto& about) { about.wid_kind = 1; }}});
+    ASSERT_TRUE(window->drawable_info_ptr->wid_clip);
+    EXPECT_EQ(clip_to(bars(5)), method(0x82000) + clip_registers({0, 0x90059, 0xa, 0x90013, 0x1e, 0x90027, 0x32,
+                                                                  0x9003b, 0x46, 0x9004f}));
+    EXPECT_FALSE(ci->vclip_multipass);
+
+    const stores first = clip_registers({0, 0x40009, 0x50000, 0x90009, 0x14, 0x9001d, 0x28, 0x90031, 0x3c, 0x90045});
+    EXPECT_EQ(clip_to(bars(6)), method(0xc2000) + first);
+    std::vector<stores> passes;
+    for_each_clip_pass(gl, [&] { passes.push_back(take_stores(device())); });
+    EXPECT_EQ(passes, (std::vector{first, clip_registers({0x50, 0x90059, 0x64, 0x9006d})}));
   }
 }
 
