@@ -114,6 +114,20 @@ TEST_F(windows, options_shape_the_lookup_table_post) {
   EXPECT_EQ(take_stores(device()), (stores{reserve(1), {FBC, 0x2000757f}}));  // drawing follows to buffer A
 }
 
+// Only an ID of 16 or more tells the plain board's 0x1f from a narrower mask, or from none.
+TEST_F(windows, a_swap_posts_the_id_within_the_boards_mask) {
+  const struct {
+    u32 board, wid_mask, wid, posted;
+  } cases[] = {{0, 0xff, 0x13, 0x13}, {0, 0xff, 0x35, 0x15}, {0x236e000, 0x3f, 0x35, 0x35}, {0x236e000, 7, 0x13, 3}};
+  for (const auto& c : cases) {
+    start({.board = {.device_id = c.board},
+           .window = {.adjust_device_info = [&](auto& about) { about.wid_mask = c.wid_mask; }}});
+    info().wid = c.wid;  // as the window system might grant it
+    window->swap_proc(&*window, gl);
+    EXPECT_EQ(last_post()[2], c.posted) << c.board << " " << c.wid;
+  }
+}
+
 TEST_F(windows, without_a_second_buffer_a_swap_does_nothing) {
   const std::pair<rig_options, std::string> cases[] = {
       {{.window = {.double_buffered = false}}, ""},
