@@ -88,6 +88,15 @@ TEST_F(immediate, an_index_goes_to_its_buffers_plane_and_avoids_the_transparent_
   EXPECT_EQ(sent(t.indexub, 0), one(0x1000425, 0xff000000));
   EXPECT_EQ(sent(t.indexf, 0.75), one(0x1000405, 1.0F));
   EXPECT_EQ(sent(t.indexf, 1), one(0x1000405, 1.0F / 255));
+  // The float is truncated toward zero before the comparison, so an index between -1 and 0 is index 0 as well.
+  for (const f32 below : {-0.5F, -0.99F}) {
+    const f64 wider = below;
+    for (const stores& seen :
+         {sent(t.indexf, below), sent(t.indexfv, &below), sent(t.indexd, wider), sent(t.indexdv, &wider)})
+      EXPECT_EQ(seen, one(0x1000405, 1.0F)) << below;
+  }
+  EXPECT_EQ(sent(t.indexf, -1), one(0x1000405, -1.0F / 255));
+  EXPECT_EQ(sent(t.indexd, -0.9999999999), one(0x1000405, -1.0F / 255));  // rounded to -1 first
 
   window->swap_proc(&*window, nullptr);
   EXPECT_EQ(sent(t.indexi, 7), one(0x1000424, 0x07000000));
