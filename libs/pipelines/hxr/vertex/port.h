@@ -90,7 +90,8 @@ void send_index(fifo queue, T index, const overlay_emulation& sov, const mpg_inf
   reservation out = queue.reserve(1);
   if constexpr (std::floating_point<T>) {
     auto value = static_cast<f32>(index);
-    // A negative index is not the transparent one, as it is not in the integer forms.
+    // Truncated toward zero, an index above -1 and below 0 is index 0; one of -1 or less wraps to a word far above
+    // any transparent index of the window system's eight bits.
     if (sov.on && value > -1 && to_u32(value) == sov.transparent) value = static_cast<f32>(sov.substitute);
     store_field(out, reg::vertex_block, index_field_of(buffer), value / 255.0F);
   } else {
