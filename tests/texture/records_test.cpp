@@ -1,3 +1,4 @@
+#include <functional>
 #include <thread>
 
 #include "tests/texture/texture_fixture.h"
@@ -120,6 +121,76 @@ TEST_F(records, a_sharing_context_takes_sizes_and_parameters_from_the_object) {
   gl->make_current(*window);
   EXPECT_EQ(begin_batch().tex_width, 16U);
   EXPECT_EQ(record()->tile_mode, tiling::untiled);
+}
+
+// New texels of the same size, border and format leave nothing that the other records could compare.
+TEST_F(records, a_sharing_context_loads_the_texels_that_another_gave_last) {
+  constexpr u8 old_byte = 0x11, new_byte = 0x22;
+  constexpr usize base_block = 17 * 17 * 4;
+  const auto repaint_base = [&] {
+    std::vector<u8>& texels = object().levels[0].texels;
+    std::fill(texels.begin(), texels.end(), new_byte);
+  };
+  const struct {
+    const char* call;
+    std::function<void(gl_context*)> replace;
+  } cases[] = {
+      {"glTexImage2D", [](gl_context*) { define(0, GL_RGBA, 32, 32, 0, 0x22222222); }},
+      {"glCopyTexImage2D",
+       [&](gl_context* in) {
+         repaint_base();
+         in->dp_procs.copy_texture2D(in, &object(), 0, 0, 0, 0);
+       }},
+      {"glTexSubImage2D",
+       [&](gl_context* in) {
+         repaint_base();
+         in->dp_procs.sub_texture2D(in, &object(), 0, 0, 0, 32, 32, GL_RGBA, GL_UNSIGNED_BYTE, nullptr, 0);
+       }},
+      {"glCopyTexSubImage2D",
+       [&](gl_context* in) {
+         repaint_base();
+         in->dp_procs.copy_sub_texture2D(in, &object(), 0, 0, 0, 0, 0, 32, 32, 0);
+       }},
+  };
+  // The context that draws has the higher index. Both have bound the object before it has an image, so that the host
+  // tells neither of what the other does to it.
+  host_context drawer(*host, gl);
+  const auto in_replacer = [&](const std::function<void(gl_context*)>& change) {
+    gl = &*context;
+    gl->make_current(*window);
+    change(gl);
+    gl = &drawer;
+    drawer.make_current(*window);
+  };
+  gl = &drawer;
+  drawer.make_current(*window);
+  glBindTexture(GL_TEXTURE_2D, 1);
+  glEnable(GL_TEXTURE_2D);
+  const auto base_texels = [&](const bytes& load) { return bytes(load.begin(), load.begin() + base_block); };
+
+  for (const auto& [call, replace] : cases) {
+    SCOPED_TRACE(call);
+    set(GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    for (s32 level = 0; 32 >> level > 0; ++level) define(level, GL_RGBA, 32 >> level, 32 >> level, 0, 0x11111111);
+    ASSERT_EQ(base_texels(loaded(begin_batch(), 3)), bytes(base_block, old_byte));
+    in_replacer(replace);
+    EXPECT_EQ(base_texels(loaded(begin_batch(), 3)), bytes(base_block, new_byte));
+  }
+
+  // A context that loads untiled gathers its tiles from the host's image anyway, and builds nothing anew.
+  set(GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  define(0, GL_RGBA, 32, 32, 0, 0x11111111);
+  ASSERT_EQ(begin_batch().tile_mode, tiling::untiled);
+  s32& last_tile = drawer.ctx_info_ptr->tess.tile_cache_keys.tile;
+  last_tile = 5;
+  in_replacer([&](gl_context* in) {
+    repaint_base();
+    in->dp_procs.sub_texture2D(in, &object(), 0, 0, 0, 32, 32, GL_RGBA, GL_UNSIGNED_BYTE, nullptr, 0);
+  });
+  EXPECT_EQ(base_texels(loaded(begin_batch(), 3)), bytes(base_block, new_byte));
+  EXPECT_EQ(last_tile, 5);
+  gl = &*context;
+  gl->make_current(*window);
 }
 
 // Only a definition, a copy or a parameter of a flat texture makes a record.

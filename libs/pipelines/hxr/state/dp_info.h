@@ -77,6 +77,9 @@ struct dp_info : dp_options {
   u32 readback_word = 0;
   u32 cg_level = 0;
   std::atomic<bool> cg_setup_done = false;
+  // One past the highest ctx_index at which a context has made a texture record: no object holds one beyond it. It only
+  // grows, under the mutex of the object whose record raised it.
+  std::atomic<u32> texture_record_slots = 0;
 
   u32 attribute(usize word) const { return load_big_endian<u32>(&device_attributes[word * sizeof(u32)]); }
 

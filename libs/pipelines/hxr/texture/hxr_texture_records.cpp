@@ -57,11 +57,33 @@ bool record_all_images(tex_private& tex) {
   return true;
 }
 
+// Every record of an object lies below this in its table of records.
+u32 record_slots(const gl_context* gl) { return device_of(gl).texture_record_slots.load(std::memory_order_relaxed); }
+
+// The context has just made a record at its index.
+void note_record_slot(const gl_context* gl) {
+  std::atomic<u32>& slots = device_of(gl).texture_record_slots;
+  u32 known = slots.load(std::memory_order_relaxed);
+  while (known <= gl->ctx_index && !slots.compare_exchange_weak(known, gl->ctx_index + 1, std::memory_order_relaxed)) {
+  }
+}
+
+// The trees of the other contexts hold the texels as they were, and a new image of the same size, border and format
+// looks to them like the one they know. An untiled record gathers its tiles from the host's image at every load.
+void mark_sharers_changed(const gl_context* gl, gl_texture& texobj) {
+  const u32 slots = record_slots(gl);
+  for (u32 index = 0; index < slots; ++index) {
+    tex_private* tex = texobj.private_data[index];
+    if (index != gl->ctx_index && tex != nullptr && tex->tile_mode != tiling::untiled) tex->image_changed = true;
+  }
+}
+
 // What cannot be recorded for lack of memory is taken from the object by the next batch.
 void define_level(gl_context* gl, gl_texture* texobj, u32 unit, u32 dims, s32 level, std::optional<client_data> data) {
   if (unit != 0) return;
   const host_lock lock(&texobj->mutex);
   if (level < 0 || level > texobj->last_level) return;
+  mark_sharers_changed(gl, *texobj);
   tex_private* tex = ensure_private(gl, *texobj);
   if (tex == nullptr) return;
 
@@ -81,6 +103,7 @@ void define_level(gl_context* gl, gl_texture* texobj, u32 unit, u32 dims, s32 le
 void mark_edited(gl_context* gl, gl_texture* texobj, u32 unit) {
   if (unit != 0) return;
   const host_lock lock(&texobj->mutex);
+  mark_sharers_changed(gl, *texobj);
   if (tex_private* tex = private_of(gl, *texobj)) tex->image_changed = true;
 }
 
@@ -106,6 +129,7 @@ tex_private* ensure_private(const gl_context* gl, gl_texture& texobj) {
   if (tex != nullptr) {
     tex->tex_name = texobj.name;
     tex->tex_object = &texobj;
+    note_record_slot(gl);
   }
   return tex;
 }

@@ -57,14 +57,14 @@ tex_private* bound_texture(gl_context* gl) {
 }
 
 bool make_resident(gl_context* gl, tex_private& tex) {
+  // Another context that changes the object's texels marks this record too.
+  const host_lock lock(&tex.tex_object->mutex);
   if (tex.tile_mode != tiling::not_resident && !tex.image_changed) [[likely]]
     return true;
 
   auto& keys = context_of(gl).tess.tile_cache_keys;
   keys.tile = keys.second = -1;
   tex.tile_levels.reset();  // first, to make room
-
-  const host_lock lock(&tex.tex_object->mutex);
   tex.tile_mode = build(gl, tex);
   if (tex.tile_mode == tiling::not_resident) {
     tex.tile_levels.reset();
