@@ -56,7 +56,9 @@ struct tile_axis {
 };
 
 // Vertices are written in the order in which they are cut and sorted once, so the memory needed follows the size of the
-// batch and not the way it spreads over the tiles. A batch too large to hold is drawn in instalments.
+// batch and not the way it spreads over the tiles. A batch too large to hold is drawn in instalments, each a flush of
+// its own: the level's words go again, a tile that two instalments reach is loaded for each, and no strip goes on
+// across the break. Such a batch is kept by no display list.
 class tile_caches {
  public:
   static constexpr u32 max_words = 1U << 23;
