@@ -134,6 +134,7 @@ TEST_F(batch, forms_the_triangles_of_each_mode_with_their_winding_and_their_flat
     s32 count;
     std::vector<corners> triangles;
     std::vector<f32> colors;
+    word_list after{};  // items after the last vertex
   } cases[] = {
       {GL_TRIANGLES, 7, {{1, 2, 3}, {4, 5, 6}}, {3, 6}},
       {GL_TRIANGLE_STRIP, 5, {{1, 2, 3}, {2, 4, 3}, {3, 4, 5}}, {3, 4, 5}},
@@ -141,20 +142,25 @@ TEST_F(batch, forms_the_triangles_of_each_mode_with_their_winding_and_their_flat
       {GL_POLYGON, 5, {{1, 2, 3}, {1, 3, 4}, {1, 4, 5}}, {1, 1, 1}},
       {GL_QUADS, 11, {{1, 2, 3}, {1, 3, 4}, {5, 6, 7}, {5, 7, 8}}, {4, 4, 8, 8}},
       {GL_QUAD_STRIP, 7, {{1, 2, 3}, {2, 4, 3}, {3, 4, 5}, {4, 6, 5}}, {4, 4, 6, 6}},
+      // A quad without its last vertex draws nothing, though the colour meant for that vertex follows.
+      {GL_QUADS, 7, {{1, 2, 3}, {1, 3, 4}}, {4, 4}, color_item(8)},
+      {GL_QUAD_STRIP, 5, {{1, 2, 3}, {2, 4, 3}}, {4, 4}, color_item(6)},
   };
-  for (auto [mode, count, triangles, colors] : cases) {
+  for (auto [mode, count, triangles, colors, after] : cases) {
     SCOPED_TRACE(mode);
+    host_buffer buffer = numbered(mode, count);
+    buffer.data = join({buffer.data, after});
     glFrontFace(GL_CCW);
     glShadeModel(GL_FLAT);
     std::vector<f32> flat;
     for (const f32 color : colors) flat.insert(flat.end(), 3, color);
-    EXPECT_EQ(reds(draw(numbered(mode, count))), flat);
+    EXPECT_EQ(reds(draw(buffer)), flat);
     EXPECT_EQ(take_triangles(), triangles);
 
     // The device is always told that the front is counter-clockwise.
     glFrontFace(GL_CW);
     glShadeModel(GL_SMOOTH);
-    for (const engine_vertex& vertex : draw(numbered(mode, count))) EXPECT_EQ(vertex.color[0], vertex.position[0]);
+    for (const engine_vertex& vertex : draw(buffer)) EXPECT_EQ(vertex.color[0], vertex.position[0]);
     for (corners& triangle : triangles) std::swap(triangle[1], triangle[2]);
     EXPECT_EQ(take_triangles(), triangles);
   }
@@ -162,6 +168,7 @@ TEST_F(batch, forms_the_triangles_of_each_mode_with_their_winding_and_their_flat
 
 TEST_F(batch, follows_the_replacement_codes_of_a_triangle_list) {
   constexpr s32 none = -1;
+  constexpr s32 restart_first = 0x100;  // an RC_RESTART item ahead of the vertex's own code
   const struct {
     std::vector<s32> codes;
     std::vector<corners> triangles;
@@ -172,12 +179,17 @@ TEST_F(batch, follows_the_replacement_codes_of_a_triangle_list) {
       // The second vertex restarts the winding, though not the triangle: the first faces back, the second forward.
       {{1, 1, 3, 3}, {{1, 3, 2}, {2, 3, 4}}},
       {{1, 3, 3, 7, 0, 3}, {{1, 2, 3}, {2, 6, 3}}},
+      // A restart empties the list: the vertices after it make no triangle with those before.
+      {{1, 3, 3, 3, restart_first | 3, 3, 3}, {{1, 2, 3}, {2, 4, 3}, {5, 6, 7}}},
   };
   gl->current_replacement_code = RC_RESTART;
   for (const auto& [codes, triangles] : cases) {
     host_buffer buffer{triangle_list_mode, 0, 0x4020, {}};
-    for (f32 x = 1; const s32 code : codes)
-      buffer.data = join({buffer.data, code == none ? word_list{} : code_item(u32(code)), vertex_item(x++)});
+    for (f32 x = 1; const s32 code : codes) {
+      const word_list restart = code != none && (code & restart_first) != 0 ? code_item(RC_RESTART) : word_list{};
+      const word_list own = code == none ? word_list{} : code_item(u32(code & ~restart_first));
+      buffer.data = join({buffer.data, restart, own, vertex_item(x++)});
+    }
     draw(buffer);
     EXPECT_EQ(take_triangles(), triangles) << testing::PrintToString(codes);
   }
