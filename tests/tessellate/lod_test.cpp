@@ -84,6 +84,18 @@ TEST_F(start_level, is_limited_by_the_tiles_and_the_levels_there_are) {
   glTexImage2D(GL_TEXTURE_2D, 1, GL_RGBA, 512, 32, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
   levels = 2;
   EXPECT_EQ(level_of(triangle(2)), 1U);
+  // Nor those from a gap on: they have no trees to load. A host may call such a texture active.
+  use(256, 256, 9);
+  gl->textures.bound[1]->layouts[3].texels = nullptr;
+  levels = 3;
+  EXPECT_EQ(level_of(triangle(2)), 2U);
+
+  // A texture narrower or lower than a tile is stretched over one. Texture coordinates allow for that at the base level
+  // alone: a tile of level 1 would span two repeats of such a texture and hold one.
+  for (const auto& [width, height] : {std::pair{8, 256}, {256, 8}}) {
+    use(width, height, 9);
+    EXPECT_EQ(level_of(triangle(2)), 0U) << width << " x " << height;
+  }
 
   start_texturing({.environment = {"HXR_NO_LOD"}});
   use_texture(256, 256, 9);
