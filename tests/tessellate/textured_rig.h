@@ -28,7 +28,8 @@ struct host_buffer {
   word_list data;
 };
 
-inline constexpr u64 with_position = 0x20, with_color = 0x2, with_normal = 0x200, with_texcoord = 0x800;
+inline constexpr u64 with_position = 0x20, with_color = 0x2, with_normal = 0x200, with_texcoord = 0x800,
+                     with_code = 0x4000;
 
 struct textured_test : bare_test {
   void SetUp() override {
