@@ -56,6 +56,9 @@ TEST(imaging_stand_in, an_expansion_writes_only_the_components_that_its_mask_nam
   const std::array<u8, 4> luminance_alpha{0x80, 0x90, 0xa0, 0xb0};  // (luminance, alpha) twice
   const std::array<u8, 2> luminance{0x80, 0xa0};
   const std::array<s16, 2> wide_luminance{0x4000, 0x5000};  // 0x80 and 0xa0 on 8 bits
+  const void* const la = luminance_alpha.data();
+  const void* const l8 = luminance.data();
+  const void* const l16 = wide_luminance.data();
   const struct {
     const char* name;
     luminance_expansion* expand;
@@ -65,58 +68,18 @@ TEST(imaging_stand_in, an_expansion_writes_only_the_components_that_its_mask_nam
     pixels expected;
     u64 faults = 0;
   } cases[] = {
-      {"all", qm_expand_la8_abgr, 8, 2, luminance_alpha.data(), 0xf, {0x90, 0x80, 0x80, 0x80, 0xb0, 0xa0, 0xa0, 0xa0}},
-      {"alpha",
-       qm_expand_la8_abgr,
-       8,
-       2,
-       luminance_alpha.data(),
-       0x1,
-       {0x90, 0x22, 0x33, 0x44, 0xb0, 0x22, 0x33, 0x44}},
-      {"colour",
-       qm_expand_la8_abgr,
-       8,
-       2,
-       luminance_alpha.data(),
-       0xe,
-       {0x11, 0x80, 0x80, 0x80, 0x11, 0xa0, 0xa0, 0xa0}},
-      {"blue, red",
-       qm_expand_la8_abgr,
-       8,
-       2,
-       luminance_alpha.data(),
-       0xa,
-       {0x11, 0x80, 0x33, 0x80, 0x11, 0xa0, 0x33, 0xa0}},
-      {"none", qm_expand_la8_abgr, 8, 2, luminance_alpha.data(), 0, {0x11, 0x22, 0x33, 0x44, 0x11, 0x22, 0x33, 0x44}},
-      {"a fifth component",
-       qm_expand_la8_abgr,
-       8,
-       2,
-       luminance_alpha.data(),
-       0x1f,
-       {0x11, 0x22, 0x33, 0x44, 0x11, 0x22, 0x33, 0x44},
-       1},
-      {"green of luminance",
-       qm_expand_l8_abgr,
-       8,
-       1,
-       luminance.data(),
-       0x4,
-       {0x11, 0x22, 0x80, 0x44, 0x11, 0x22, 0xa0, 0x44}},
-      {"alpha of luminance",
-       qm_expand_l8_abgr,
-       8,
-       1,
-       luminance.data(),
-       0x1,
-       {0xff, 0x22, 0x33, 0x44, 0xff, 0x22, 0x33, 0x44}},
-      {"red of wide luminance",
-       qm_cast_16_8_l_expand_to_abgr,
-       16,
-       1,
-       wide_luminance.data(),
-       0x8,
+      // clang-format off
+      {"all", qm_expand_la8_abgr, 8, 2, la, 0xf, {0x90, 0x80, 0x80, 0x80, 0xb0, 0xa0, 0xa0, 0xa0}},
+      {"alpha", qm_expand_la8_abgr, 8, 2, la, 0x1, {0x90, 0x22, 0x33, 0x44, 0xb0, 0x22, 0x33, 0x44}},
+      {"colour", qm_expand_la8_abgr, 8, 2, la, 0xe, {0x11, 0x80, 0x80, 0x80, 0x11, 0xa0, 0xa0, 0xa0}},
+      {"blue, red", qm_expand_la8_abgr, 8, 2, la, 0xa, {0x11, 0x80, 0x33, 0x80, 0x11, 0xa0, 0x33, 0xa0}},
+      {"none", qm_expand_la8_abgr, 8, 2, la, 0, {0x11, 0x22, 0x33, 0x44, 0x11, 0x22, 0x33, 0x44}},
+      {"a fifth component", qm_expand_la8_abgr, 8, 2, la, 0x1f, {0x11, 0x22, 0x33, 0x44, 0x11, 0x22, 0x33, 0x44}, 1},
+      {"green of luminance", qm_expand_l8_abgr, 8, 1, l8, 0x4, {0x11, 0x22, 0x80, 0x44, 0x11, 0x22, 0xa0, 0x44}},
+      {"alpha of luminance", qm_expand_l8_abgr, 8, 1, l8, 0x1, {0xff, 0x22, 0x33, 0x44, 0xff, 0x22, 0x33, 0x44}},
+      {"red of 16 bits", qm_cast_16_8_l_expand_to_abgr, 16, 1, l16, 0x8,
        {0x11, 0x22, 0x33, 0x80, 0x11, 0x22, 0x33, 0xa0}},
+      // clang-format on
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
