@@ -46,7 +46,7 @@ TEST(imaging_stand_in, sets_up_only_the_records_that_its_contract_names) {
     EXPECT_EQ(image.width, 3);
     EXPECT_EQ(image.height, 2);
     EXPECT_EQ(image.data, data.data());
-    EXPECT_EQ(image.row_stride, 3 * c.components * c.bits / 8);
+    EXPECT_EQ(image.row_stride, 3 * c.components * c.bits / 8);  // our own choice: the contract leaves it to the user
   }
 }
 

@@ -57,8 +57,8 @@ inline constexpr u32 luminance_alpha = 0x3;
 inline constexpr u32 abgr = 0xf;
 }  // namespace qm_components
 
-// Takes components of 8 or 16 bits, one or four of them: a record of any other kind is filled by its user. The rows
-// that it sets are packed; a user whose rows are not sets `row_stride` after it.
+// Takes components of 8 or 16 bits, one or four of them: a record of any other kind is filled by its user, field by
+// field. Its user then sets `row_stride`.
 HXR_EXPORT void qm_initimage(qm_image* image, s32 bits, s32 components, s32 width, s32 height, const void* data, u32);
 
 // Expands luminance into frame-buffer pixels, writing the components that the mask names.
