@@ -159,7 +159,8 @@ TEST_F(start_level, follows_the_replacement_codes_of_a_triangle_list) {
       {RC_REPLACE_OLDEST, {}, 1},
       {RC_RESTART, code_item(RC_REPLACE_OLDEST), 1},
       {RC_REPLACE_OLDEST, code_item(RC_RESTART), 3},
-      // The restart empties the list, so that the replacement that follows has no triangle to join.
+      // The restart empties the list, so that the replacement that follows has no triangle to join: the estimate
+      // measures what is drawn, where a decision kept from before the restart would join the fourth to the old two.
       {RC_REPLACE_OLDEST, join({code_item(RC_RESTART), code_item(RC_REPLACE_OLDEST)}), 3},
   };
   for (const auto& [in_force, codes, level] : cases) {
