@@ -1,5 +1,7 @@
 #include "tessellate/tile_caches.h"
 
+#include "tessellate/cutting_stage.h"
+#include "tessellate/parsers.h"
 #include "tests/tessellate/textured_rig.h"
 #include "texture/residency.h"
 
@@ -105,6 +107,67 @@ TEST_F(by_tile, a_batch_too_large_to_hold_is_drawn_in_instalments) {
   EXPECT_THAT(rest.tiles, ElementsAre(1));
   EXPECT_THAT(rest.words, ElementsAre(6));
   EXPECT_THAT(rest.changes, ElementsAre(ElementsAre(5)));
+}
+
+// The header and x of each vertex that a flush sends for tile 0, in order.
+using strip_vertex = std::pair<u32, f32>;
+std::vector<std::vector<strip_vertex>> strip_flushed;
+
+void keep_strip(gl_context* /*gl*/, const tex_private& /*tex*/, const tile_vertices& vertices) {
+  constexpr u32 vertex_words = 6;  // header, x, y, z, s, t
+  std::vector<strip_vertex>& seen = strip_flushed.emplace_back();
+  for (const tile_cache& cache : vertices.tiles) {
+    if (cache.tile != 0) continue;
+    for (u32 at = 0; at < cache.words; at += vertex_words) {
+      const u32* vertex = &vertices.words[cache.first + at];
+      seen.emplace_back(vertex[0], std::bit_cast<f32>(vertex[1]));
+    }
+  }
+}
+
+// A smooth strip within a tile goes out as a run: three vertices that open it, the first restarting, and then one
+// that replaces the oldest for each further triangle. Behind an instalment the device has loaded its tile again and
+// holds no strip, so the run opens there anew with the last two vertices before the break and the next one; the first
+// of them restarts with the winding of the triangle they make, reversed in the strip's second, fourth, ...
+TEST_F(by_tile, a_strip_opens_again_behind_an_instalment) {
+  using v = strip_vertex;
+  struct {
+    const char* where;
+    u32 room;  // words left under 2^23 once the filler is in; a triangle that opens a run takes 18, one more 6
+    std::vector<v> before, after;
+  } const cases[] = {
+      {"full after the first triangle", 18, {{0, 1}, {4, 2}, {4, 3}}, {{0x10, 2}, {4, 3}, {4, 4}, {4, 5}, {4, 6}}},
+      {"full after the second", 24, {{0, 1}, {4, 2}, {4, 3}, {4, 4}}, {{0, 3}, {4, 4}, {4, 5}, {4, 6}}},
+      // Short of full, the second triangle still joins the run, and the caches go past 2^23 words.
+      {"a word short after the first", 19, {{0, 1}, {4, 2}, {4, 3}, {4, 4}}, {{0, 3}, {4, 4}, {4, 5}, {4, 6}}},
+  };
+  tex_private* tex = bound_texture(gl);
+  ASSERT_TRUE(tex != nullptr && make_resident(gl, *tex));
+  // Six vertices of a strip in tile 0 of the 4 x 4; vertex n has x = n.
+  std::vector<source_vertex> strip;
+  for (s32 n = 1; n <= 6; ++n) strip.push_back({{{f32(n), 0, 0}, {}, {}}, {0.1F, 0.1F}});
+  // The begin makes the strip the mode being drawn, which the assembler and the cutting stage follow.
+  const host_buffer format{GL_TRIANGLE_STRIP, 0x0b05, with_texcoord | with_position, {}};
+
+  for (const auto& [where, room, before, after] : cases) {
+    SCOPED_TRACE(where);
+    strip_flushed.clear();
+    bracket(gl, format, nullptr, [&] {
+      tile_caches caches(gl, *tex, 0, keep_strip);
+      const u32 filler = tile_caches::max_words - room;
+      u32* out = caches.append({256, 0}, filler);  // tile 1
+      ASSERT_NE(out, nullptr);
+      std::fill_n(out, filler, 0);
+      cutting_stage stage(*gl, *tex, *tess_funcs_for(false, false), caches);
+      assembler triangles(context_of(gl), stage);
+      triangles.begin(0);
+      triangles.add(strip);
+      keep_strip(gl, *tex, caches.take());
+    });
+    ASSERT_EQ(strip_flushed.size(), 2U);
+    EXPECT_EQ(strip_flushed[0], before);
+    EXPECT_EQ(strip_flushed[1], after);
+  }
 }
 
 }  // namespace
