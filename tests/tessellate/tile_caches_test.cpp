@@ -149,12 +149,12 @@ TEST_F(by_tile, a_strip_opens_again_behind_an_instalment) {
   // The begin makes the strip the mode being drawn, which the assembler and the cutting stage follow.
   const host_buffer format{GL_TRIANGLE_STRIP, 0x0b05, with_texcoord | with_position, {}};
 
-  for (const auto& [where, room, before, after] : cases) {
-    SCOPED_TRACE(where);
+  for (const auto& one : cases) {
+    SCOPED_TRACE(one.where);
     strip_flushed.clear();
     bracket(gl, format, nullptr, [&] {
       tile_caches caches(gl, *tex, 0, keep_strip);
-      const u32 filler = tile_caches::max_words - room;
+      const u32 filler = tile_caches::max_words - one.room;
       u32* out = caches.append({256, 0}, filler);  // tile 1
       ASSERT_NE(out, nullptr);
       std::fill_n(out, filler, 0);
@@ -165,8 +165,8 @@ TEST_F(by_tile, a_strip_opens_again_behind_an_instalment) {
       keep_strip(gl, *tex, caches.take());
     });
     ASSERT_EQ(strip_flushed.size(), 2U);
-    EXPECT_EQ(strip_flushed[0], before);
-    EXPECT_EQ(strip_flushed[1], after);
+    EXPECT_EQ(strip_flushed[0], one.before);
+    EXPECT_EQ(strip_flushed[1], one.after);
   }
 }
 
