@@ -100,6 +100,78 @@ TEST_F(fog, each_mode_and_projection_has_its_fit) {
   }
 }
 
+// Under the identity the near plane lies at eye distance 1 and the far plane at -1, behind the eye, and so does it
+// under an orthographic projection whose near lies beyond its far: the depth runs toward the eye. The device's factor
+// at a depth is read from the loaded table as the pixel processor reads it: the first value before the first
+// breakpoint, the last after the last, and linear between them.
+struct fog_toward_the_eye : fog {
+  f64 factor_at(f64 depth) {
+    const std::vector<u32> breakpoints = depths();
+    const std::vector<u32> values = factors();
+    const auto z = [&](usize i) { return breakpoints[i] / 268435455.0; };
+    const auto f = [&](usize i) { return values[i] / 256.0; };
+    if (depth < z(0)) return f(0);
+    usize entry = 0;
+    while (entry + 1 < breakpoints.size() && z(entry + 1) <= depth) ++entry;
+    if (entry + 1 == breakpoints.size()) return f(entry);
+    return f(entry) + (f(entry + 1) - f(entry)) * (depth - z(entry)) / (z(entry + 1) - z(entry));
+  }
+};
+
+constexpr f64 within = 2.0 / 256;
+
+TEST_F(fog_toward_the_eye, the_factor_follows_the_distance_from_the_eye) {
+  const auto identity = [] {};
+  const auto ortho_10_to_1 = [] { glOrtho(-1, 1, -1, 1, 10, 1); };
+  const struct {
+    const char* name;
+    void (*projection)();
+    fog_function function;
+    std::vector<std::pair<f64, f64>> factor_at_depth;
+  } cases[] = {
+      // clang-format off
+      // Every point lies within distance 1 of the eye, short of where the fog starts.
+      {"identity, fog far off", identity, {GL_LINEAR, 5, 10, 1}, {{0, 1}, {0.25, 1}, {0.5, 1}, {0.75, 1}, {1, 1}}},
+      // Depth 0.5 is the eye, at distance 0; depths 0 and 1 lie at distance 1, in front of it and behind it.
+      {"identity, fog from the eye", identity, {GL_LINEAR, 0, 1, 1}, {{0, 0}, {0.25, 0.5}, {0.5, 1}, {0.75, 0.5}, {1, 0}}},
+      // Depth z lies at distance 10 - 9z.
+      {"near 10, far 1", ortho_10_to_1, {GL_LINEAR, 2, 8, 1}, {{0, 0}, {2.0 / 9, 0}, {5.0 / 9, 0.5}, {8.0 / 9, 1}, {1, 1}}},
+      {"near 10, far 1, long fog", ortho_10_to_1, {GL_LINEAR, 0.5F, 20, 1}, {{0, 10.0 / 19.5}, {1, 19.0 / 19.5}}},
+      {"near 1, far -1", [] { glOrtho(-1, 1, -1, 1, 1, -1); }, {GL_LINEAR, 5, 10, 1}, {{0, 1}, {0.25, 1}, {0.5, 1}, {0.75, 1}, {1, 1}}},
+      // clang-format on
+  };
+  for (const auto& one : cases) {
+    project(one.projection);
+    set(one.function);
+    for (const auto& [depth, factor] : one.factor_at_depth) {
+      EXPECT_NEAR(factor_at(depth), factor, within) << one.name << " at depth " << depth;
+    }
+  }
+}
+
+// The exponential fits place their first point at depth 0, so behind the eye they are not OpenGL's. Turned over,
+// the identity is glOrtho(-1, 1, -1, 1, -1, 1), and its table is that one's, turned over too. The depths are taken
+// between the ends: where an inner point lies beyond the far plane, its breakpoint is clamped onto the last one, and
+// at that very depth the device reads the later of the two.
+TEST_F(fog_toward_the_eye, an_exponential_table_is_the_turned_over_view_turned_back) {
+  for (const u32 mode : {GL_EXP, GL_EXP2}) {
+    const auto depth = [](int step) { return (step + 0.5) / 20; };
+    project([] { glOrtho(-1, 1, -1, 1, -1, 1); });
+    set({mode, 0, 1, 1.5F});
+    std::vector<f64> turned_over;
+    for (int step = 0; step < 20; ++step) turned_over.push_back(factor_at(1 - depth(step)));
+
+    project([] {});
+    set({mode, 0, 1, 1.5F});
+    for (int step = 0; step < 20; ++step) {
+      EXPECT_NEAR(factor_at(depth(step)), turned_over[step], within) << mode << " at depth " << depth(step);
+    }
+  }
+  // Depth 0.2 lies at distance 0.6 in front of the eye, where OpenGL's factor is exp(-0.9).
+  set({GL_EXP, 0, 1, 1.5F});
+  EXPECT_NEAR(factor_at(0.2), 0.4066, within);
+}
+
 TEST_F(fog, equal_ends_or_no_density_leave_no_fog) {
   project([] { glFrustum(-1, 1, -1, 1, 1, 20); });
   set({GL_LINEAR, 3, 3, 1});

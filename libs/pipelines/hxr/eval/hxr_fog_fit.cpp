@@ -11,7 +11,10 @@ enum class projection { orthographic, perspective };
 // The rasterizer viewport that the fits ask for takes depth to 30 bits; the fits measure it from 0 to 1.
 constexpr f32 viewport_depth_scale = 0x1p-30F;
 
-// The depth of the view volume, as distances from the eye.
+// The depth of the view volume, as distances from the eye. Every fit is written for a near plane that lies nearer
+// the eye than the far plane. When the depth runs toward the eye (under the identity, say, or an orthographic
+// projection with near beyond far), the fits see the planes exchanged and the depth turned over, and the finished
+// table is turned back.
 class view_depth {
  public:
   view_depth(gl_context* gl, projection kind)
@@ -22,6 +25,11 @@ class view_depth {
     near = perspective_ ? (r[10] - r[14]) / (r[15] - r[11]) : r[10] - r[14];
     far = perspective_ ? -(r[10] + r[14]) / (r[11] + r[15]) : -r[10] - r[14];
     ortho_extent = -2 * r[10];
+    toward_eye = near > far;
+    if (toward_eye) {
+      std::swap(near, far);
+      ortho_extent = -ortho_extent;
+    }
 
     const f32* viewport = host_derived(tkaDrdCcToDc, gl, derived::rasterizer_viewport);
     scale_ = viewport[2] * viewport_depth_scale;
@@ -30,10 +38,12 @@ class view_depth {
 
   f32 depth_at(f32 distance) const {
     const f32 z = scale_ * (-p_[10] * distance + p_[14]);
-    return (perspective_ ? z / (-p_[11] * distance + p_[15]) : z) + offset_;
+    const f32 depth = (perspective_ ? z / (-p_[11] * distance + p_[15]) : z) + offset_;
+    return toward_eye ? 1 - depth : depth;
   }
 
   f32 near, far, ortho_extent;
+  bool toward_eye;
 
  private:
   bool perspective_;
@@ -50,13 +60,25 @@ class fog_table {
   }
 
   void add(f32 depth, f32 factor) {
-    *z_++ = depth;
-    *f_++ = factor;
+    z_[count_] = depth;
+    f_[count_] = factor;
+    ++count_;
+  }
+
+  // For a view whose depth was turned over: the points, turned back, ascend again, and those left over hold the
+  // factor of the last one to depth 1.
+  void turn_over() {
+    if (count_ == 0) return;
+    std::reverse(z_, z_ + count_);
+    std::reverse(f_, f_ + count_);
+    std::transform(z_, z_ + count_, z_, [](f32 depth) { return 1 - depth; });
+    std::fill(f_ + count_, f_ + fog_points, f_[count_ - 1]);
   }
 
  private:
   f32* f_;
   f32* z_;
+  usize count_ = 0;
 };
 
 // An inner point lies `part` of the way through the fog, and is raised by `lift` times the fall of the factor.
@@ -77,9 +99,8 @@ struct linear_fog {
   f32 low, high;  // where the factor changes
 };
 
-void fit_linear_perspective(gl_context* gl, fog_table table) {
+void fit_linear_perspective(const gl_context* gl, const view_depth& view, fog_table& table) {
   constexpr inner_point inner[] = {{0.07F, 0.02F}, {0.24F, 0.025F}, {0.55F, 0.035F}};
-  const view_depth view(gl, projection::perspective);
   const linear_fog fog(gl->fog_start, gl->fog_end);
   const f32 first = std::max(fog.low, view.near);
   const f32 last = std::min(fog.high, view.far);
@@ -136,7 +157,7 @@ constexpr exponential_fit exp2_perspective{{{0.04F, 0.01F}, {0.16F, 0.025F}, {0.
 // Here the inner points divide the fall of the factor between the distances `near` and `far`.
 template <class Fog>
 void fit_exponential(const Fog& fog, const exponential_fit& fit, const view_depth& view, f32 near, f32 far,
-                     fog_table table) {
+                     fog_table& table) {
   const bool ends_in_view = fog.reach() < far;
   const f32 first = fog.factor_at(near);
   const f32 fall = first - (ends_in_view ? faintest : fog.factor_at(far));
@@ -153,30 +174,22 @@ void fit_exponential(const Fog& fog, const exponential_fit& fit, const view_dept
   }
 }
 
-void fit_exp_ortho(gl_context* gl, fog_table table) {
-  const view_depth view(gl, projection::orthographic);
+void fit_exp_ortho(const gl_context* gl, const view_depth& view, fog_table& table) {
   const f32 behind_eye = std::min(view.near, 0.0F);
   fit_exponential(exp_fog{fog_density(gl)}, exp_ortho, view, view.near - behind_eye, view.far - behind_eye, table);
 }
 
-void fit_exp_perspective(gl_context* gl, fog_table table) {
-  const view_depth view(gl, projection::perspective);
+void fit_exp_perspective(const gl_context* gl, const view_depth& view, fog_table& table) {
   fit_exponential(exp_fog{fog_density(gl)}, exp_perspective, view, view.near, view.far, table);
 }
 
-void fit_exp2_ortho(gl_context* gl, fog_table table) {
-  const view_depth view(gl, projection::orthographic);
+void fit_exp2_ortho(const gl_context* gl, const view_depth& view, fog_table& table) {
   fit_exponential(exp2_fog{fog_density(gl)}, exp2_ortho, view, 0, view.ortho_extent, table);
 }
 
-}  // namespace
-
 // Depth is linear in the distance here, so this fit is exact.
-void tka_hxr_linear_ortho_fog(gl_context* gl, f32 f[fog_points], f32 z[fog_points]) {
-  const view_depth view(gl, projection::orthographic);
-  const linear_fog fog =
-      view.near > view.far ? linear_fog(gl->fog_end, gl->fog_start) : linear_fog(gl->fog_start, gl->fog_end);
-  fog_table table(f, z);
+void fit_linear_ortho(const gl_context* gl, const view_depth& view, fog_table& table) {
+  const linear_fog fog(gl->fog_start, gl->fog_end);
   const auto add_ahead = [&](f32 distance) { table.add(view.depth_at(distance), fog.factor_at(distance)); };
   const auto add_behind = [&](f32 distance) { table.add(view.depth_at(-distance), fog.factor_at(distance)); };
 
@@ -199,20 +212,39 @@ void tka_hxr_linear_ortho_fog(gl_context* gl, f32 f[fog_points], f32 z[fog_point
   }
 }
 
+void fit_exp2_perspective(const gl_context* gl, const view_depth& view, fog_table& table) {
+  fit_exponential(exp2_fog{fog_density(gl)}, exp2_perspective, view, view.near, view.far, table);
+}
+
+// Fits the table with `fit` in the orientation that every fit is written for.
+void fit_view(gl_context* gl, projection kind, f32* f, f32* z,
+              void (*fit)(const gl_context*, const view_depth&, fog_table&)) {
+  const view_depth view(gl, kind);
+  fog_table table(f, z);
+  fit(gl, view, table);
+  if (view.toward_eye) table.turn_over();
+}
+
+}  // namespace
+
+void tka_hxr_linear_ortho_fog(gl_context* gl, f32 f[fog_points], f32 z[fog_points]) {
+  fit_view(gl, projection::orthographic, f, z, fit_linear_ortho);
+}
+
 void tka_hxr_exp2_perspective_fog(gl_context* gl, f32 f[fog_points], f32 z[fog_points]) {
-  const view_depth view(gl, projection::perspective);
-  fit_exponential(exp2_fog{fog_density(gl)}, exp2_perspective, view, view.near, view.far, {f, z});
+  fit_view(gl, projection::perspective, f, z, fit_exp2_perspective);
 }
 
 void fit_fog(gl_context* gl, f32 f[fog_points], f32 z[fog_points]) {
   const bool ortho = tkaDrdIsOrtho(gl) != 0;
+  const projection kind = ortho ? projection::orthographic : projection::perspective;
   switch (gl->fog_mode) {
     case GL_EXP:
-      return ortho ? fit_exp_ortho(gl, {f, z}) : fit_exp_perspective(gl, {f, z});
+      return fit_view(gl, kind, f, z, ortho ? fit_exp_ortho : fit_exp_perspective);
     case GL_EXP2:
-      return ortho ? fit_exp2_ortho(gl, {f, z}) : tka_hxr_exp2_perspective_fog(gl, f, z);
+      return fit_view(gl, kind, f, z, ortho ? fit_exp2_ortho : fit_exp2_perspective);
     default:
-      return ortho ? tka_hxr_linear_ortho_fog(gl, f, z) : fit_linear_perspective(gl, {f, z});
+      return fit_view(gl, kind, f, z, ortho ? fit_linear_ortho : fit_linear_perspective);
   }
 }
 
