@@ -38,13 +38,22 @@ TEST_F(header, format_and_environment_choose_the_codes) {
   struct row {
     u32 format, mode, function, tile_format, notile_format, burst;
   };
-  const row rows[] = {
-      {GL_LUMINANCE12, GL_REPLACE, 32, 512, 512, 60}, {GL_ALPHA4, GL_MODULATE, 39, 0, 0, 60},
-      {GL_INTENSITY, GL_BLEND, 46, 512, 512, 60},     {GL_LUMINANCE6_ALPHA2, GL_REPLACE, 35, 3072, 3072, 30},
-      {GL_R3_G3_B2, GL_DECAL, 50, 1536, 5120, 15},    {GL_RGB4, GL_BLEND, 48, 2560, 5120, 15},
-      {GL_RGB5, GL_REPLACE, 36, 4608, 5120, 15},      {GL_RGBA2, GL_ADD, 43, 2048, 5120, 15},
-      {GL_RGBA4, GL_REPLACE, 37, 4096, 5120, 15},     {GL_RGB5_A1, GL_DECAL, 51, 3584, 5120, 15},
-      {4, GL_MODULATE, 43, 5120, 5120, 15},           {GL_LUMINANCE, GL_DECAL, none, 0, 0, 0}};
+  // GL_LUMINANCE4_ALPHA4 is tiled as one byte a texel, and would be untiled as two.
+  const row rows[] = {{GL_LUMINANCE12, GL_REPLACE, 32, 512, 512, 60},
+                      {GL_ALPHA4, GL_MODULATE, 39, 0, 0, 60},
+                      {GL_INTENSITY, GL_BLEND, 46, 512, 512, 60},
+                      {GL_LUMINANCE6_ALPHA2, GL_REPLACE, 35, 3072, 3072, 30},
+                      {GL_R3_G3_B2, GL_DECAL, 50, 1536, 5120, 15},
+                      {GL_RGB4, GL_BLEND, 48, 2560, 5120, 15},
+                      {GL_RGB5, GL_REPLACE, 36, 4608, 5120, 15},
+                      {GL_RGBA2, GL_ADD, 43, 2048, 5120, 15},
+                      {GL_RGBA4, GL_REPLACE, 37, 4096, 5120, 15},
+                      {GL_RGB5_A1, GL_DECAL, 51, 3584, 5120, 15},
+                      {4, GL_MODULATE, 43, 5120, 5120, 15},
+                      {GL_LUMINANCE, GL_DECAL, none, 0, 0, 0},
+                      {GL_LUMINANCE4_ALPHA4, GL_REPLACE, 35, 1024, 3072, 30},
+                      {GL_LUMINANCE4_ALPHA4, GL_MODULATE, 41, 1024, 3072, 30},
+                      {GL_LUMINANCE4_ALPHA4, GL_BLEND, 47, 1024, 3072, 30}};
   for (const row& expected : rows) {
     define_single(expected.format, 4, 4);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, static_cast<s32>(expected.mode));

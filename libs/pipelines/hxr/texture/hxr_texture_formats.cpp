@@ -66,7 +66,14 @@ constexpr auto alpha8 = as_the_host_has_it<0, 0, 0, 8>(GL_ALPHA, alp, code::a8);
 constexpr auto intensity8 = as_the_host_has_it<8, 0, 0, 0>(GL_INTENSITY, intensity, code::l8);
 constexpr auto luminance8_alpha8 = as_the_host_has_it<8, 0, 0, 8>(GL_LUMINANCE_ALPHA, lum_alp, code::a8_l8);
 constexpr auto rgba8 = as_the_host_has_it<8, 8, 8, 8>(GL_RGBA, rgba, code::abgr8);
-constexpr auto luminance4_alpha4 = converted<4, 0, 0, 4>(GL_LUMINANCE4_ALPHA4, lum_alp, code::a4_l4);
+// Untiled, the device takes this format as a byte of luminance and one of alpha. The host keeps its texels as
+// colours, which that would misread, so such a texture is always tiled.
+constexpr texel_format luminance4_alpha4 = [] {
+  texel_format format = converted<4, 0, 0, 4>(GL_LUMINANCE4_ALPHA4, lum_alp, code::a4_l4);
+  format.notile_bytes = 2;
+  format.notile_format = code::a8_l8;
+  return format;
+}();
 constexpr auto r3_g3_b2 = converted<3, 3, 2, 0>(GL_R3_G3_B2, rgb, code::b2_g3_r3);
 constexpr auto rgb4 = converted<8, 8, 8, 0>(GL_RGB4, rgb, code::bgr4);  // narrowed only as its trees are packed
 constexpr auto rgb8 = converted<8, 8, 8, 0>(GL_RGB, rgb, code::bgr8);
