@@ -31,6 +31,11 @@ TEST_F(header, sends_primitive_depth_function_filters_and_projection) {
   try_batch();
   EXPECT_EQ(take_packets(device()), (packets{{118, {0, 0}}}));
   EXPECT_THAT(values_at(take_stores(device()), 0x10000d0), ElementsAre(49, 0x20000, 0x400, 0x300, 0x80, 0x3000));
+
+  set(GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_NEAREST);
+  settle(GL_TRIANGLES);
+  try_batch();
+  EXPECT_THAT(values_at(take_stores(device()), 0x10000d0), ElementsAre(49, 0x20000, 0x800, 0x300, 0x80, 0x3000));
 }
 
 TEST_F(header, format_and_environment_choose_the_codes) {
