@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "tests/texture/texture_fixture.h"
+#include "texture/blocks.h"
 
 namespace hxr::test {
 namespace {
@@ -92,6 +93,16 @@ TEST_F(tiles, trees_match_a_texel_by_texel_selection) {
         expect_trees(begin_batch(), format);
       }
     }
+  }
+}
+
+// With a border, an index past the stored image wraps after the border is added to it, not before. Adding it after
+// would take index 2 x stored - 1 to `stored`, a read past the stored image. The 2 x 2 blocks six levels below a
+// tree's top reach that index: tile 6 of a 128-texel level with a border reads its 2-texel level, stored 4 wide, at 7.
+TEST_F(tiles, an_index_that_wraps_with_a_border_stays_within_the_stored_image) {
+  for (const u32 wrap : {GL_REPEAT, GL_CLAMP}) {
+    const texel_axis axis{.stored = 4, .size = 2, .border = 1, .stretch = 0, .wrap = wrap};
+    EXPECT_THAT((std::array{axis.select(6, 2, 0), axis.select(5, 2, 1)}), Each(0U)) << wrap;
   }
 }
 
