@@ -86,6 +86,7 @@ TEST_F(batch, places_a_vertex_within_its_tile_by_the_wrap_mode_and_the_filter) {
     f32 s;
     s32 column;
     f32 within;
+    std::optional<f32> others{};  // s of the second and third corners, where not that of the first
   } cases[] = {
       {64, GL_REPEAT, GL_LINEAR, 0.5F, 1, 248.0F / 256},
       {64, GL_REPEAT, GL_NEAREST, 300.0F / 1024, 1, nearest(0.171875F)},
@@ -95,15 +96,18 @@ TEST_F(batch, places_a_vertex_within_its_tile_by_the_wrap_mode_and_the_filter) {
       {64, GL_REPEAT, GL_NEAREST, -2000000.5F, 1, nearest(1)},  // too far out to be moved by one unit
       {64, GL_CLAMP, GL_LINEAR, at_unit(-64), 0, 0},
       {64, GL_CLAMP, GL_LINEAR, at_unit(1024 + 64), 3, 0.995F},
+      // The far edge is past the texture. A triangle that lay along it would be moved off it, into the last tile.
+      {64, GL_CLAMP, GL_NEAREST, 1, 3, nearest(0.995F), 0.9F},
       {8, GL_CLAMP, GL_LINEAR, 0.5F, 0, 0.4375F},
       {8, GL_CLAMP, GL_LINEAR, 1.125F, 0, 0.995F},
   };
-  for (const auto& [size, wrap, filter, s, column, within] : cases) {
+  for (const auto& [size, wrap, filter, s, column, within, others] : cases) {
     SCOPED_TRACE(s);
     use_texture(size, size);
     set_parameter(GL_TEXTURE_WRAP_S, wrap);
     set_parameter(GL_TEXTURE_MAG_FILTER, filter);
-    EXPECT_EQ(draw(mapped(GL_TRIANGLES, {{s, 0.1F}, {s, 0.1F}, {s, 0.1F}})).at(0).texture[0], within);
+    const f32 rest = others.value_or(s);
+    EXPECT_EQ(draw(mapped(GL_TRIANGLES, {{s, 0.1F}, {rest, 0.1F}, {rest, 0.1F}})).at(0).texture[0], within);
     EXPECT_EQ(ci->tess.tile_cache_keys.tile, column);
   }
 }
