@@ -96,6 +96,8 @@ TEST_F(start_level, is_that_of_the_least_minified_triangle) {
   EXPECT_EQ(level_of(triangle(91)), 1U);
   EXPECT_EQ(level_of(triangle(181)), 1U);
   EXPECT_EQ(level_of(triangle(182)), 0U);
+  // Only s changes, by 1 over 128 pixels: (256 / 128)^2 = 4 exactly, which is 2 texels a pixel.
+  EXPECT_EQ(level_of({0, 0, 0, 0, 1, 0, 128, 0, 0, 0, 0, 128}), 1U);
   EXPECT_EQ(level_of(triangle(32) + triangle(128) + triangle(64)), 1U);
   EXPECT_EQ(level_of(triangle(0) + triangle(32)), 3U);
   EXPECT_EQ(level_of(triangle(0.25F)), 0U);  // beyond what is measured
