@@ -96,8 +96,8 @@ TEST_F(dc_formats, wide_flat_lines_clamp_their_channels_and_separate_ones_wrap_t
       {"if 5.7", tka_jvr_lines_wide_if_zyx_ls, {5.7F}, 0x05050505},
       // An index beyond any 32-bit integer saturates, as every conversion of ours does, and keeps its low byte.
       {"if, beyond any integer", tka_jvr_lines_wide_if_zyx, {3e9F}, 0xffffffff},
-      // 300 is not the transparent 44, although its low byte is.
-      {"sov 300", tka_jvr_lines_wide_if_zyx_sov, {300}, 0x2c2c2c2c},
+      // 300 would draw as 44, the transparent index, so it takes the substitute as 44 does.
+      {"sov 300", tka_jvr_lines_wide_if_zyx_sov, {300}, 0x09090909},
       // Strips clamp a channel and an index.
       {"argbf strip", tka_jvr_line_strip_wide_argbf_zyx, bright, 0xff0000ff},
       {"if strip 300", tka_jvr_line_strip_wide_if_zyx, {300}, 0xffffffff},
