@@ -73,6 +73,24 @@ TEST_F(device_set_up, sizes_the_thread_table_and_reads_a_plain_frame_buffer) {
   }
 }
 
+// The engine is told of stereo alone; high resolution concerns only the fills.
+TEST_F(device_set_up, tells_the_engine_of_stereo_and_of_nothing_else_in_the_flags_word) {
+  const struct {
+    const char* flags_word;
+    bool stereo, high_resolution;
+    u32 fb_stereo, fb_hires, configuration;
+  } cases[] = {{"2", false, true, 0, 2, 0}, {"1", true, false, 1, 0, 1}};
+  for (const auto& board : cases) {
+    plug_in({.board = {.stereo = board.stereo, .high_resolution = board.high_resolution}});
+    ASSERT_TRUE(set_up_device());
+    const dp_info& dp = *host->dp_info;
+    EXPECT_EQ(words(dp.fb_stereo, dp.fb_hires), words(board.fb_stereo, board.fb_hires)) << board.flags_word;
+    const stores sent = take_stores(hardware->mapping_at(0));
+    ASSERT_GE(sent.size(), 3U);
+    EXPECT_EQ(stores(sent.end() - 3, sent.end()), packet_stores(5, {board.configuration})) << board.flags_word;
+  }
+}
+
 TEST_F(device_set_up, refuses_an_unknown_descriptor) {
   plug_in();
   for (const auto& [format, extra] : {std::pair{7U, 0}, {8U, -1}}) {
