@@ -77,6 +77,9 @@ TEST_F(render_levels, each_reason_gives_its_level_while_it_holds) {
       {"wide lines", wide, thin, {0, 1, 0}},
       {"wide outlines", wide + outlines, thin, {0, 1, 1}},
       {"wide smooth lines", wide + outlines + enable(GL_LINE_SMOOTH), [] { glLineWidth(1.005F); }, {0, 2, 2}},
+      // The device takes a smooth line of any width from 0.99 to 1.01, both included.
+      {"smooth lines, then 0.99 wide", wide + outlines + enable(GL_LINE_SMOOTH), [] { glLineWidth(0.99F); }, {0, 2, 2}},
+      {"smooth lines, then 1.01 wide", wide + outlines + enable(GL_LINE_SMOOTH), [] { glLineWidth(1.01F); }, {0, 2, 2}},
       {"narrow smooth lines", enable(GL_LINE_SMOOTH) + [] { glLineWidth(0.5F); }, disable(GL_LINE_SMOOTH), {0, 2, 0}},
       {"a long stipple", stipple(16), stipple(15), {0, 2, 0}},
       {"a long stipple on outlines", stipple(16) + outlines, disable(GL_LINE_STIPPLE), {0, 2, 2}},
