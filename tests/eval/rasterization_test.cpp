@@ -138,13 +138,23 @@ TEST_F(rasterization, faces_in_different_modes_take_two_passes_unless_the_back_a
   EXPECT_FALSE(ci->modes[GL_QUADS].mode_reload);
 }
 
+// The pattern is pinned to the window's bottom left corner: host row 0, turned to row 31, moves down by y + height
+// rows, and every row turns right by x bits.
 TEST_F(rasterization, the_stipple_is_turned_upside_down_and_only_filled_polygons_take_it) {
-  restart({.window = {.box = {64, 32, 256, 192}}});
+  const struct {
+    screen_box window;
+    u32 host_row_0, row_below, word;  // the row below is host row 31, blank
+  } cases[] = {{{64, 32, 256, 192}, 0x10000ff, 0x10000e0, 0x12345678},
+               {{64, 32, 256, 100}, 0x10000e3, 0x10000e4, 0x12345678},
+               {{40, 40, 256, 100}, 0x10000eb, 0x10000ec, 0x78123456}};
   std::array<u8, 128> rows{0x12, 0x34, 0x56, 0x78};
-  glPolygonStipple(rows.data());
-  glEnable(GL_POLYGON_STIPPLE);
-  EXPECT_EQ(reg_at(0x10000ff), 0x12345678U);
-  EXPECT_EQ(reg_at(0x10000e0), 0U);
+  for (const auto& one : cases) {
+    restart({.window = {.box = one.window}});
+    glPolygonStipple(rows.data());
+    glEnable(GL_POLYGON_STIPPLE);
+    EXPECT_EQ(reg_at(one.host_row_0), one.word) << one.window.x << ", " << one.window.height;
+    EXPECT_EQ(reg_at(one.row_below), 0U) << one.window.x << ", " << one.window.height;
+  }
   EXPECT_EQ(reg_at(0x1000080) & 0xc00, 0x800U);
 
   draw_nothing(GL_QUADS);
