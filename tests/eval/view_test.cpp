@@ -82,6 +82,12 @@ TEST(eye_vector, is_fitted_over_the_window_or_refused) {
   ASSERT_EQ(hxr_calc_dc_to_eye_vec(clip_to_eye, 0, 0, 1024, 512, eye, out.data(), 1), 1U);
   EXPECT_THAT(out, ElementsAre(fixed(4027), fixed(-8054), fixed(-2013), fixed(2013), fixed(-16108)));
 
+  // Moved up by 1, the far plane's corners run from y = 0 to 2: my = -1/8, so by = (my / ky - Yc) ky = -1/4, and the
+  // longest widened corner is sqrt((1.05 / 8)^2 + 0.25625^2 + 1) = 1.04062.
+  const f32 off_centre_in_y[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -8, 0, 0, 1, 0, 1};
+  ASSERT_EQ(hxr_calc_dc_to_eye_vec(off_centre_in_y, 0, 0, 1024, 512, eye, out.data(), 0), 1U);
+  EXPECT_THAT(out, ElementsAre(fixed(-3936), fixed(7872), fixed(1968), fixed(-3936), fixed(15744)));
+
   EXPECT_EQ(hxr_calc_dc_to_eye_vec(clip_to_eye, 0, 0, 1024, 64, eye, out.data(), 0), 0U);  // ky is 4
   EXPECT_EQ(hxr_calc_dc_to_eye_vec(clip_to_eye, 5, 5, 5, 5, eye, out.data(), 0), 0U);
   const f32 singular[16] = {};
