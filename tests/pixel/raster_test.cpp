@@ -94,10 +94,13 @@ TEST_F(raster, so_do_formats_and_types_that_it_cannot_convert) {
   const struct {
     u32 format, type;
     bool drawn, read;
+    u32 transfers = 0;
   } cases[] = {
       {GL_ALPHA, ubyte, false, true},
       {GL_COLOR_INDEX, ubyte, false, false},
       {GL_LUMINANCE, GL_SHORT, true, false},
+      {GL_LUMINANCE, GL_SHORT, true, false, 0x10001fff},
+      {GL_LUMINANCE, GL_SHORT, false, false, 0x2000},
       {GL_RGB, GL_SHORT, false, false},
       {GL_RGBA, GL_FLOAT, false, false},
       {GL_BGRA, ubyte, true, true},
@@ -107,9 +110,13 @@ TEST_F(raster, so_do_formats_and_types_that_it_cannot_convert) {
       {GL_DEPTH_COMPONENT, GL_INT, false, false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(level_of(draw, c.format, c.type) == render_level::engine, c.drawn) << c.format << " " << c.type;
-    EXPECT_EQ(level_of(read, c.format, c.type) == render_level::engine, c.read) << c.format << " " << c.type;
+    gl->pixel_transfer_flags = c.transfers;
+    EXPECT_EQ(level_of(draw, c.format, c.type) == render_level::engine, c.drawn)
+        << c.format << " " << c.type << " " << c.transfers;
+    EXPECT_EQ(level_of(read, c.format, c.type) == render_level::engine, c.read)
+        << c.format << " " << c.type << " " << c.transfers;
   }
+  gl->pixel_transfer_flags = 0;
   EXPECT_EQ(level_of(bitmap, 0, 0x8367), render_level::host);
   EXPECT_EQ(level_of(copy, 0, GL_DEPTH), render_level::host);
   EXPECT_EQ(level_of(copy, 0, GL_STENCIL), render_level::host);
@@ -155,17 +162,20 @@ TEST_F(raster, the_host_path_opens_the_planes_that_the_host_will_write) {
   expect_images_restored();
 }
 
-TEST_F(raster, a_colour_copy_by_the_host_takes_its_callback_away_whatever_came_before) {
-  level_of(copy, 0, GL_STENCIL);
+// A depth copy is the host's too, and reads its colours through the same callback.
+TEST_F(raster, a_colour_or_depth_copy_by_the_host_takes_its_callback_away_whatever_came_before) {
   glPixelZoom(2, 2);
   glReadBuffer(GL_FRONT);
-  tka_hxr_raster_begin(gl, copy, 0, GL_COLOR);
-  forget_all();
-  ASSERT_NE(gl->pixels.select_read_buffer, nullptr);
-  gl->pixels.select_read_buffer(gl);
-  EXPECT_EQ(take_writes(device()), (stores{{FBC, 0x7000}}));
-  tka_hxr_raster_end(gl, copy);
-  EXPECT_EQ(gl->pixels.select_read_buffer, nullptr);
+  for (const u32 kind : {GL_COLOR, GL_DEPTH}) {
+    level_of(copy, 0, GL_STENCIL);
+    tka_hxr_raster_begin(gl, copy, 0, kind);
+    forget_all();
+    ASSERT_NE(gl->pixels.select_read_buffer, nullptr) << kind;
+    gl->pixels.select_read_buffer(gl);
+    EXPECT_EQ(take_writes(device()), (stores{{FBC, 0x7000}})) << kind;
+    tka_hxr_raster_end(gl, copy);
+    EXPECT_EQ(gl->pixels.select_read_buffer, nullptr) << kind;
+  }
 }
 
 TEST_F(raster, holds_both_windows_and_keeps_traps_off) {
