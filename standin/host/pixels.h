@@ -19,6 +19,8 @@ struct pixel_state {
   entry_point<> select_read_buffer = nullptr;
 
   // For tests: what a fuller host could do to the pipeline.
+  // The application's own transform, a scale in x and y about the raster position.
+  std::array<f64, 2> own_transform{1, 1};
   std::optional<s32> transfers_granted;  // those after them fail
   s32 transfer_loss = 0;                 // columns and rows by which a child image falls short
 };

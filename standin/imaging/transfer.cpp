@@ -1,4 +1,5 @@
-// The pixel transfer, of which there is only scale and bias, and the pixel transform, of which there is only the zoom.
+// The pixel transfer, of which there is only scale and bias, and the pixel transform, of which there is only a scale
+// in x and y: the zoom that the pipeline lends, and the one that a test gives the application.
 #include <algorithm>
 #include <cmath>
 
@@ -65,6 +66,10 @@ void scale_and_bias(const gl_context& gl, const host_image& input, const u8* in,
   }
 }
 
+f64 scale_of(const host_context& gl, usize axis) {
+  return gl.pixels.transform_zoom[axis] * gl.pixels.own_transform[axis];
+}
+
 // Which of an image's `count` columns or rows covers the centre of a window pixel.
 std::optional<isize> covering(s64 pixel, f32 origin, f64 zoom, s32 count) {
   const f64 at = std::floor((static_cast<f64>(pixel) + 0.5 - origin) / zoom);
@@ -74,7 +79,7 @@ std::optional<isize> covering(s64 pixel, f32 origin, f64 zoom, s32 count) {
 // Columns `first` to `last` of one row of the window.
 void zoom_row(const host_context& gl, const host_image& input, const u8* in, const host_image& output, u8* out,
               s64 first, s64 last) {
-  const auto column = [&](s64 x) { return covering(x, gl.raster_pos[0], gl.pixels.transform_zoom[0], input.width); };
+  const auto column = [&](s64 x) { return covering(x, gl.raster_pos[0], scale_of(gl, 0), input.width); };
   while (first <= last && !column(first)) ++first;
   while (first <= last && !column(last)) --last;
   if (first > last) return;
@@ -118,8 +123,11 @@ void tkaShrinkOutputImageToChildIfNeeded(gl_context* gl, const host_image* image
   child_image->height = std::max(image->height - loss, 0);
 }
 
-// The application has no way to a transform of its own, and a zoom that the pipeline lends does not count as one.
-u8 tkaPixelTransformIsIdentity(gl_context* /*gl*/) { return 1; }
+// Only the application's own transform counts: a zoom that the pipeline lends is taken back after the one image.
+u8 tkaPixelTransformIsIdentity(gl_context* gl) {
+  const std::array<f64, 2>& own = host_context::of(gl).pixels.own_transform;
+  return own[0] == 1 && own[1] == 1 ? 1 : 0;
+}
 
 void tkaStuffZoomIntoPixelTransformMatrix(gl_context* gl, f64 zoom_x, f64 zoom_y) {
   standin::log_call("tkaStuffZoomIntoPixelTransformMatrix", zoom_x, zoom_y);
@@ -137,8 +145,7 @@ void tkaPixelTransform(gl_context* gl, const host_image* input, host_image* outp
   for (const clip_rect& clip : clips->view()) {
     const s64 last_row = std::min<s64>(s64{clip.y1} - window.y, output->height - 1);
     for (s64 row = std::max<s64>(s64{clip.y0} - window.y, 0); row <= last_row; ++row) {
-      const auto y =
-          covering(output->height - 1 - row, gl->raster_pos[1], context.pixels.transform_zoom[1], input->height);
+      const auto y = covering(output->height - 1 - row, gl->raster_pos[1], scale_of(context, 1), input->height);
       if (!y) continue;
       zoom_row(context, *input, input->data + *y * input->row_stride, *output, output->data + row * output->row_stride,
                std::max<s64>(s64{clip.x0} - window.x, 0), std::min<s64>(s64{clip.x1} - window.x, output->width - 1));

@@ -202,6 +202,24 @@ TEST_F(draw_pixels, a_zoom_is_lent_to_the_host_for_the_one_image) {
   EXPECT_THAT(calls->take("tkaPixelTransform"), testing::IsEmpty());
 }
 
+// A transform of the application's own is the host's to apply, zoomed or not, and the pipeline lends it no zoom.
+TEST_F(draw_pixels, a_transform_of_the_applications_own_is_left_to_the_host) {
+  for (const f32 zoom : {1.0F, 3.0F}) {
+    start();
+    gl->pixels.own_transform = {2, 2};
+    glWindowPos2i(2, 6);
+    glPixelZoom(zoom, zoom);
+    calls->take();
+    glDrawPixels(2, 2, GL_RED, ubyte, bytes{1, 2, 3, 4}.data());
+    const std::vector<call> made = calls->take();
+    EXPECT_EQ(std::ranges::count(made, "tkaStuffZoomIntoPixelTransformMatrix", &call::name), 0) << zoom;
+    EXPECT_EQ(std::ranges::count(made, "tkaPixelTransform", &call::name), 1) << zoom;
+    expect_colors(12, 12, [](s32 x, s32 y) {
+      return x >= 2 && x < 6 && y >= 6 && y < 10 ? static_cast<u32>(1 + (x - 2) / 2 + (y - 6) / 2 * 2) : 0;
+    });
+  }
+}
+
 TEST_F(draw_pixels, touches_nothing_off_the_screen) {
   const bytes image = noise(8 * 8 * 4);
   const auto draw = [&](s32 width, s32 height) {
