@@ -52,6 +52,16 @@ TEST_F(bitmaps, narrow_rows_take_one_word_and_others_are_split) {
   EXPECT_EQ(sent_for(7, 1, {0xf6}, 3), (stores{{ORIGIN, corner}, {COUNT, 4}, {STEP, 4}, {DATA, 0xb0000000}}));
 }
 
+// Both coordinates are moved the same way, down by 0.49, and then taken to the next pixel only from 0.49999 on: each
+// of these lands on window pixel (10, 20), (111, 228) on the screen.
+TEST_F(bitmaps, land_where_the_offset_raster_position_falls) {
+  const struct { f32 x, y; } cases[] = {{10, 20.6F}, {10.99F, 20.99F}};
+  for (const auto& c : cases) {
+    gl->raster_pos[0] = c.x, gl->raster_pos[1] = c.y;
+    EXPECT_EQ(sent_for(1, 1, {0x80}).front(), (bus_event{ORIGIN, 228 << 16 | 111})) << c.x << ", " << c.y;
+  }
+}
+
 // The rows fill their allocation, so the address sanitizer sees a read beyond the last.
 TEST_F(bitmaps, of_any_width_clipped_at_any_column_set_exactly_their_bits) {
   start({.window = {.box = {101, 57, 96, 12}}, .record = false});

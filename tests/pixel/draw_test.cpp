@@ -44,6 +44,22 @@ TEST_F(draw_pixels, every_format_reaches_each_visible_piece) {
   }
 }
 
+// x is moved down by 0.49 and y up, and each is taken to the next pixel only from 0.49999 on: both images start at
+// window pixel (10, 20).
+TEST_F(draw_pixels, start_where_the_offset_raster_position_falls) {
+  const struct { f32 x, y; } cases[] = {{10.99F, 20.01F}, {10, 19.6F}};
+  const bytes image{1, 2, 3, 4};
+  for (const auto& c : cases) {
+    start();
+    gl->raster_pos[0] = c.x, gl->raster_pos[1] = c.y;
+    glDrawPixels(2, 2, GL_RED, ubyte, image.data());
+    expect_colors(16, 24, [&](s32 x, s32 y) {
+      return x >= 10 && x < 12 && y >= 20 && y < 22 ? u32{image[(y - 20) * 2 + x - 10]} : 0;
+    });
+    ASSERT_FALSE(HasFailure()) << c.x << ", " << c.y;
+  }
+}
+
 TEST_F(draw_pixels, short_luminance_is_expanded_by_the_host) {
   const s16 image[] = {0x7fff, 0x4000, -5, 0x0080};
   glDrawPixels(2, 2, GL_LUMINANCE, GL_SHORT, image);
