@@ -43,6 +43,19 @@ TEST_F(copy_pixels, overlapping_copies_are_as_if_the_whole_source_had_been_read_
   }
 }
 
+// Here the destination's top left pixel, its first in memory, is the source's bottom right, its last: screen pixel
+// (130, 218). A forward copy would write the source's first pixel there before reading it.
+TEST_F(copy_pixels, a_destination_that_begins_on_the_last_pixel_of_its_source_is_copied_backwards) {
+  paint_pattern(60, 50);
+  calls->take();
+  glWindowPos2i(29, 11);
+  glCopyPixels(5, 30, 25, 20, GL_COLOR);
+  EXPECT_THAT(calls->take("qm_gcopy"), ElementsAre(call("qm_gcopyrl_f2f", 8192, 100, 20, 8192)));
+  expect_colors(60, 50, [](s32 x, s32 y) {
+    return x >= 29 && x < 54 && y >= 11 && y < 31 ? pattern(x - 24, y + 19) : pattern(x, y);
+  });
+}
+
 TEST_F(copy_pixels, indexes_in_two_planes_are_both_copied_from_the_old_front) {
   start({.window = {.planes = window_planes::color_index,
                     .adjust_device_info = [](auto& info) { info.pg_code[0] = 2, info.pg_code[1] = 1; }}});
