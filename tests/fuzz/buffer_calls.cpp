@@ -1,4 +1,6 @@
 // Host buffers, packed or tagged and perhaps cut short, drawn at once or from a display list.
+#include <cstdlib>
+
 #include "tests/fuzz/hostile_host.h"
 
 namespace hxr::fuzz {
@@ -82,10 +84,13 @@ void draw(hostile_host& host, input& in, vertex_buffers& buffers, call_kind kind
   gl.buffer_element_mask = buffers.element_mask;
   list_rec* list = kind == call_kind::list_buffer ? &buffers : nullptr;
   const std::vector<s32>& lengths = buffers.lengths;
+  // Only one buffer may ask for its first vertex alone: the lengths of several are unsigned, and cover them.
+  std::vector<u32> sizes;
+  for (const s32 length : lengths) sizes.push_back(static_cast<u32>(std::abs(s64{length})));
   draw_primitive(host, in, buffers.mode, kind, [&] {
     if (lengths.size() == 1) return gl.dp_procs.process_vertex_list(&gl, lengths[0], 0, buffers.bytes.data(), list);
-    gl.dp_procs.process_multi_vertex_list(&gl, static_cast<u32>(lengths.size()), lengths.data(), 0,
-                                          buffers.bytes.data(), list);
+    gl.dp_procs.process_multi_vertex_list(&gl, static_cast<u32>(sizes.size()), sizes.data(), 0, buffers.bytes.data(),
+                                          list);
   });
 }
 

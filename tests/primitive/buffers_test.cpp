@@ -1,6 +1,7 @@
 #include "primitive/buffers.h"
 
 #include "tests/primitive/slots.h"
+#include "vertex/buffer_walk.h"
 
 namespace hxr::test {
 namespace {
@@ -161,12 +162,19 @@ TEST_F(buffers, colors_count_in_true_color_and_indexes_in_color_index) {
 
 TEST_F(buffers, several_in_one_call_are_primitives_of_their_own) {
   const host_buffer loops = packed(5, counting(10));
-  const s32 lengths[] = {24, 0, 16};
+  const u32 lengths[] = {24, 0, 16};
   describe(loops);
   bracket(call_kind::list_buffer, GL_LINE_LOOP,
           [&] { gl->dp_procs.process_multi_vertex_list(gl, 3, lengths, 0, loops.data.data(), nullptr); });
   EXPECT_THAT(take_xs(), ElementsAre(1, 3, 5, 1, 7, 9, 7));
   EXPECT_EQ(take_primitives(device()).size(), 5U);
+}
+
+// No such buffer need exist: the step is all that is tried.
+TEST_F(buffers, several_in_one_call_are_walked_forward_however_long) {
+  EXPECT_EQ(next_buffer_offset(0, 0x80000010), usize{0x80000010});
+  EXPECT_EQ(next_buffer_offset(0x30, 0x80000010), usize{0x80000040});
+  EXPECT_EQ(next_buffer_offset(0x30, 0xffffffff), usize{0x10000002f});
 }
 
 TEST_F(buffers, textured_ones_record_the_size_of_their_vertices) {

@@ -242,9 +242,9 @@ TEST_F(batch, reports_an_item_that_it_cannot_handle_and_skips_the_rest) {
 
 TEST_F(batch, draws_each_of_several_buffers_as_a_primitive_under_one_tile_load) {
   const f32 s = 0.1F;
-  const auto draw_parts = [&](u32 mode, std::vector<s32> lengths) {
+  const auto draw_parts = [&](u32 mode, std::vector<u32> lengths) {
     const host_buffer buffer = mapped(mode, std::vector<std::array<f32, 2>>(14, {s, s}));
-    for (s32& length : lengths) length *= 16;
+    for (u32& length : lengths) length *= 16;
     forget(device());
     bracket(gl, buffer, nullptr, [&] {
       gl->dp_procs.process_multi_vertex_list(gl, u32(lengths.size()), lengths.data(), 0, buffer.data.data(), nullptr);
@@ -261,7 +261,7 @@ TEST_F(batch, carries_texture_coordinates_into_the_next_buffer_but_not_the_colou
   const word_list corners_only = join({vertex_item(1), vertex_item(2), vertex_item(3)});
   const word_list first = join({color_item(1), texcoord_item(at_unit(64), at_unit(32)), corners_only});
   const host_buffer both{GL_TRIANGLES, 0, with_color | with_texcoord | with_position, join({first, corners_only})};
-  const s32 lengths[] = {s32(4 * first.size()), s32(4 * corners_only.size())};
+  const u32 lengths[] = {u32(4 * first.size()), u32(4 * corners_only.size())};
   forget(device());
   bracket(gl, both, nullptr,
           [&] { gl->dp_procs.process_multi_vertex_list(gl, 2, lengths, 0, both.data.data(), nullptr); });

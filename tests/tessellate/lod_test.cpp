@@ -47,7 +47,7 @@ struct start_level : textured_test {
     const u32 level = take_level();
 
     const auto count = static_cast<s32>(vertices.size() / 4);
-    const std::vector<s32> lengths(static_cast<usize>(count / 3), 48);
+    const std::vector<u32> lengths(static_cast<usize>(count / 3), 48);
     bracket(gl, buffer, nullptr, [&] {
       gl->dp_procs.process_multi_vertex_list(gl, u32(lengths.size()), lengths.data(), 0, buffer.data.data(), nullptr);
     });
@@ -70,10 +70,10 @@ struct start_level : textured_test {
   // Tagged buffers that lie back to back, as one call of several; a single one gives the same by itself.
   u32 tagged_level_of(u32 mode, const std::vector<word_list>& buffers) {
     host_buffer all{mode, 0, with_texcoord | with_position | (mode == triangle_list_mode ? with_code : 0), {}};
-    std::vector<s32> lengths;
+    std::vector<u32> lengths;
     for (const word_list& buffer : buffers) {
       all.data = join({all.data, buffer});
-      lengths.push_back(static_cast<s32>(buffer.size() * sizeof(u32)));
+      lengths.push_back(static_cast<u32>(buffer.size() * sizeof(u32)));
     }
     bracket(gl, all, nullptr, [&] {
       gl->dp_procs.process_multi_vertex_list(gl, u32(lengths.size()), lengths.data(), 0, all.data.data(), nullptr);

@@ -6,8 +6,8 @@
 namespace hxr {
 
 void tka_hxr_process_vertex_list(gl_context* gl, s32 nbytes, u32 aux, const void* buffer, list_rec* list);
-// The buffers lie back to back.
-void tka_hxr_process_multi_vertex_list(gl_context* gl, u32 n, const s32* lengths, u32, const void* buffer,
+// The buffers lie back to back; their lengths are in bytes.
+void tka_hxr_process_multi_vertex_list(gl_context* gl, u32 n, const u32* lengths, u32, const void* buffer,
                                        list_rec* list);
 
 // Chooses `buffer_func` for the format, and loads `fco` if that parser streams.

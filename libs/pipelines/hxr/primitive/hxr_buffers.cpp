@@ -1,5 +1,4 @@
 // The entry points for host buffers, and the choice of their parser.
-#include <cstdlib>
 
 #include "primitive/buffers.h"
 #include "primitive/fco.h"
@@ -90,14 +89,15 @@ void tka_hxr_process_vertex_list(gl_context* gl, s32 nbytes, u32 aux, const void
   draw_in_passes(gl, [&] { draw_buffer(gl, nbytes, aux, buffer, list); });
 }
 
-void tka_hxr_process_multi_vertex_list(gl_context* gl, u32 n, const s32* lengths, u32, const void* buffer,
+void tka_hxr_process_multi_vertex_list(gl_context* gl, u32 n, const u32* lengths, u32, const void* buffer,
                                        list_rec* list) {
   draw_in_passes(gl, [&] {
     if (context_of(gl).texturing_on) return tka_hxr_parse_tex_multi_buffer(gl, n, lengths, buffer, list);
-    const auto* next = static_cast<const u8*>(buffer);
-    for (const s32 nbytes : std::span(lengths, n)) {
-      draw_buffer(gl, nbytes, gl->buffer_element_mask, next, list);
-      next += std::abs(s64{nbytes});
+    const auto* first = static_cast<const u8*>(buffer);
+    usize offset = 0;
+    for (const u32 nbytes : std::span(lengths, n)) {
+      draw_buffer(gl, static_cast<s32>(nbytes), gl->buffer_element_mask, first + offset, list);
+      offset = next_buffer_offset(offset, nbytes);
     }
   });
 }

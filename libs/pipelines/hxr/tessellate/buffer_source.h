@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdio>
-#include <cstdlib>
 #include <optional>
 
 #include "tessellate/source_vertex.h"
@@ -26,23 +25,23 @@ struct inherited_values {
 // Buffers of the context's format that lie back to back, each a primitive of its own.
 class buffer_source {
  public:
-  buffer_source(const gl_context* gl, const void* first, std::span<const s32> lengths)
+  buffer_source(const gl_context* gl, const void* first, std::span<const u32> lengths)
       : gl_(*gl), first_(static_cast<const u8*>(first)), lengths_(lengths) {}
 
   const void* first() const { return first_; }
-  std::span<const s32> lengths() const { return lengths_; }
+  std::span<const u32> lengths() const { return lengths_; }
   tex_coord_sources coordinates() const { return {gl_, (gl_.buffer_element_mask & element_mask::texcoord) != 0}; }
 
   template <class Assembler>
   inherited_values feed(Assembler& out) const {
     inherited_values inherited;
     std::optional<tex_coord_sources::coordinates> texcoord;
-    const u8* next = first_;
-    for (const s32 length : lengths_) {
+    usize offset = 0;
+    for (const u32 length : lengths_) {
       if (out.satisfied()) break;
       if constexpr (!Assembler::draws) texcoord.reset();
-      feed_one(buffer_bytes(next, length), out, texcoord, inherited);
-      next += std::abs(s64{length});
+      feed_one(buffer_bytes(first_ + offset, length), out, texcoord, inherited);
+      offset = next_buffer_offset(offset, length);
     }
     return inherited;
   }
@@ -112,7 +111,7 @@ class buffer_source {
 
   const gl_context& gl_;
   const u8* first_;
-  std::span<const s32> lengths_;
+  std::span<const u32> lengths_;
 };
 
 }  // namespace hxr

@@ -113,11 +113,11 @@ u32 estimate_level(gl_context* gl, const tex_private& tex, const Source& source)
 
 }  // namespace
 
-u32 calc_lod(gl_context* gl, const tex_private& tex, const void* buffer, s32 nbytes) {
+u32 calc_lod(gl_context* gl, const tex_private& tex, const void* buffer, u32 nbytes) {
   return calc_multi_lod(gl, tex, buffer, {&nbytes, 1});
 }
 
-u32 calc_multi_lod(gl_context* gl, const tex_private& tex, const void* first_buffer, std::span<const s32> lengths) {
+u32 calc_multi_lod(gl_context* gl, const tex_private& tex, const void* first_buffer, std::span<const u32> lengths) {
   return estimate_level(gl, tex, buffer_source(gl, first_buffer, lengths));
 }
 

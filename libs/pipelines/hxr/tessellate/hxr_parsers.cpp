@@ -92,12 +92,12 @@ void array_batch(gl_context* gl, const array_source& source, Estimate estimate) 
 }  // namespace
 
 void tka_hxr_parse_tex_buffer(gl_context* gl, s32 nbytes, u64 /*aux*/, const void* buffer, list_rec* list) {
-  const s32 length = std::max(nbytes, 0);
+  const u32 length = static_cast<u32>(std::max(nbytes, 0));
   buffer_batch(gl, buffer_source(gl, buffer, {&length, 1}), list,
                [&](const tex_private& tex) { return calc_lod(gl, tex, buffer, length); });
 }
 
-void tka_hxr_parse_tex_multi_buffer(gl_context* gl, u32 count, const s32* lengths, const void* first_buffer,
+void tka_hxr_parse_tex_multi_buffer(gl_context* gl, u32 count, const u32* lengths, const void* first_buffer,
                                     list_rec* list) {
   const buffer_source source(gl, first_buffer, {lengths, count});
   buffer_batch(gl, source, list,

@@ -20,7 +20,7 @@ struct cache_key {
 
   const void* data;
   usize buffer_count;
-  s32 first_length;
+  u32 first_length;
   u64 buffer_format, cache_mask;
   s32 mode;
   bool flat, counter_clockwise;

@@ -10,7 +10,7 @@ array_parser tka_hxr_parse_arrays_tex;
 elements_parser tka_hxr_parse_elements_tex;
 
 // `count` buffers that lie back to back, each a primitive of its own.
-void tka_hxr_parse_tex_multi_buffer(gl_context* gl, u32 count, const s32* lengths, const void* first_buffer,
+void tka_hxr_parse_tex_multi_buffer(gl_context* gl, u32 count, const u32* lengths, const void* first_buffer,
                                     list_rec* list);
 
 // The tessellator for vertices that carry these attributes beyond their position.

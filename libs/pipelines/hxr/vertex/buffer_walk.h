@@ -59,6 +59,10 @@ inline std::span<const u8> buffer_bytes(const void* buffer, s64 nbytes) {
   return {static_cast<const u8*>(buffer), nbytes > 0 ? static_cast<usize>(nbytes) : 0};
 }
 
+// Where the next of several buffers that lie back to back starts, in bytes from the first. The host gives their
+// lengths unsigned, so even a buffer of 2 GiB or more moves the walk forward past itself.
+constexpr usize next_buffer_offset(usize offset, u32 length) { return offset + length; }
+
 namespace detail {
 
 template <element_code Code, class Visit>

@@ -68,7 +68,7 @@ struct dp_procs {
 
   // Vertices in model coordinates.
   void (*process_vertex_list)(gl_context*, s32 nbytes, u32 aux, const void* buffer, list_rec*);
-  void (*process_multi_vertex_list)(gl_context*, u32 n, const s32* lengths, u32, const void* buffer, list_rec*);
+  void (*process_multi_vertex_list)(gl_context*, u32 n, const u32* lengths, u32, const void* buffer, list_rec*);
   void (*get_prim_state)(gl_context*, u32, u32, host_vertex_state*);
   void (*update_prim_state)(gl_context*, const u32* attr_mask, const u32* material_mask);
   void (*process_draw_arrays)(gl_context*, const vertex_array_state*, s32 first, s32 count);
