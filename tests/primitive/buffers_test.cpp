@@ -22,6 +22,7 @@ TEST_F(buffers, load_the_format_that_they_stream) {
       {GL_TRIANGLES, 0x0906, {0x08090a01, 0x02430000, 0, 0}},
       {GL_TRIANGLES, 0x0105, {0x04050601, 0x42000000, 0, 0}},
       {GL_TRIANGLES, 0x020906, {0x04050607, 0x08090a01, 0x02430000, 0}},
+      {GL_TRIANGLES, 0x0202020e06, {0x04050607, 0x04050607, 0x04050607, 0x00010243}},
       {GL_LINES, 0x06, {0x00010243, 0, 0, 0}},
       {triangle_list_mode, 0x0e0906, {0x0008090a, 0x01024300, 0, 0}},
       {GL_LINES, 0x0906, {}},
@@ -29,6 +30,7 @@ TEST_F(buffers, load_the_format_that_they_stream) {
       {GL_TRIANGLES, 0x0306, {}},
       {GL_TRIANGLES, 0x0806, {}},
       {GL_TRIANGLES, 0x0b06, {}},
+      {GL_TRIANGLES, 0x0202020e0e06, {}},
       {GL_TRIANGLES, 0x020202020206, {}},
   };
   for (const auto& c : cases) {
@@ -143,6 +145,15 @@ TEST_F(buffers, an_unknown_item_is_reported_and_ends_the_buffer) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), c.message + " not implemented yet\n");
     EXPECT_THAT(take_xs(), ElementsAre(1)) << c.message;
   }
+}
+
+// A replacement code goes on to the device among hollow triangles; only quads and polygons refuse it.
+TEST_F(buffers, hollow_triangles_take_a_replacement_code_and_draw_on) {
+  glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+  testing::internal::CaptureStderr();
+  draw(GL_TRIANGLES, tagged({vertex(1), words(16, 1), vertex(2), vertex(3)}));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_THAT(take_xs(), ElementsAre(1, 2, 3));
 }
 
 TEST_F(buffers, colors_count_in_true_color_and_indexes_in_color_index) {
