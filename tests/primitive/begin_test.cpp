@@ -140,6 +140,15 @@ TEST_F(begins, raise_a_class_for_one_primitive_that_the_engine_cannot_take) {
   }
 }
 
+// Every tagged stream has the format 0, which says nothing of what the stream holds.
+TEST_F(begins, raise_a_tagged_buffer_that_the_engine_cannot_take_after_one_that_it_drew) {
+  draw(GL_POINTS, tagged({words(8, 1.F, 0.F, 0.F)}));
+  ASSERT_EQ(take_xs().size(), 1U);
+  describe({.format = 0, .mask = 0xc0, .data = {}});
+  bracket(call_kind::buffer, GL_POINTS, [&] { EXPECT_EQ(level_of(GL_POINTS), render_level::rasterizer); });
+  EXPECT_EQ(level_of(GL_POINTS), render_level::engine);
+}
+
 // A begin looks at the maps only when the format is not the one it chose a parser for, so a packed format that the
 // engine has just drawn must be chosen afresh once a four-component map is on.
 TEST_F(begins, raise_a_buffer_of_an_unchanged_format_once_a_four_component_map_is_on) {
@@ -291,6 +300,8 @@ TEST_F(begins, of_the_rasterizer_load_the_color_that_the_vertices_lack) {
   EXPECT_THAT(flat_colors(colored), IsEmpty());
   EXPECT_EQ(flat_colors(packed(6, {})), words(0x3f007fff));
   EXPECT_THAT(flat_colors(colored), IsEmpty()) << "the format that the engine drew last";
+  blend_by_constant_alpha(0.75F);
+  EXPECT_EQ(flat_colors(packed(6, {})), words(0xbf007fff)) << "the blend colour's alpha";
 }
 
 TEST_F(begins, of_the_host_wait_for_the_pixel_processor) {
