@@ -94,6 +94,19 @@ TEST_F(hand_back, a_loop_takes_its_first_vertex_along) {
   glEnd();
 }
 
+// The engine still holds a first vertex that is also the last, so it comes back once, from there.
+TEST_F(hand_back, a_loop_of_one_vertex_starts_afresh_and_gets_it_from_the_engine) {
+  glBegin(GL_LINE_LOOP);
+  glVertex2f(1, 2);
+  glVertex4f(5, 6, 0, 1);
+  EXPECT_THAT(calls->take("tkaNewBegin"), testing::ElementsAre(call("tkaNewBegin", GL_LINE_LOOP, 1)));
+  EXPECT_FALSE(gl->vertices.loop_start.has_value());
+  ASSERT_EQ(in_host().size(), 2U);
+  EXPECT_THAT(in_host()[0].position, testing::ElementsAre(1, 2, 0, 1));
+  EXPECT_THAT(in_host()[1].position, testing::ElementsAre(5, 6, 0, 1));
+  glEnd();
+}
+
 TEST_F(hand_back, the_current_attributes_are_read_back_as_floats) {
   const f32 step = std::bit_cast<f32>(0x39800801);
   host_vertex_state state{};

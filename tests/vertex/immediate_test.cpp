@@ -1,5 +1,7 @@
 #include "vertex/immediate.h"
 
+#include <functional>
+
 #include "tests/support/fixture.h"
 #include "vertex/headers.h"
 
@@ -62,6 +64,31 @@ TEST_F(immediate, colours_keep_their_width_and_alpha_is_a_scaled_float) {
   // Any arithmetic would make this signalling not-a-number quiet, or trap.
   ci->global_alpha = 1;
   EXPECT_EQ(sent(gl->dp_procs.global_color4f, 0, 0, 0, factor(0x7fa00000)).back(), bus_event(0x1000407, 0x7fa00000));
+}
+
+// Colour material sends the current colour in place of a material; a global colour since then is the vertex colour
+// the device should keep, so turning colour material off puts nothing back.
+TEST_F(immediate, a_global_colour_leaves_colour_material_nothing_to_put_back) {
+  const f32 red[] = {1, 0, 0, 1};
+  const std::function<void()> global_colors[] = {
+      [&] { gl->dp_procs.global_color3f(gl, 0, 1, 0); },
+      [&] { gl->dp_procs.global_color4f(gl, 0, 1, 0, 1); },
+  };
+  glColorMaterial(GL_FRONT, GL_DIFFUSE);
+  for (const auto& send : global_colors) {
+    glEnable(GL_COLOR_MATERIAL);
+    glBegin(GL_POINTS), gl->dispatch->materialfv(gl, GL_FRONT, GL_DIFFUSE, red), glEnd();
+    ASSERT_TRUE(ci->color_overwritten);
+    send();
+    forget_all();
+    glDisable(GL_COLOR_MATERIAL);
+    EXPECT_EQ(std::ranges::count_if(take_writes(device()),
+                                    [](const bus_event& one) {
+                                      return (one.word & ~0x800U) >= 0x1000404 && (one.word & ~0x800U) <= 0x1000407;
+                                    }),
+              0)
+        << (&send == global_colors ? "three components" : "four components");
+  }
 }
 
 TEST_F(immediate, normals_keep_their_width_but_for_bytes) {
