@@ -188,6 +188,25 @@ TEST_F(buffers, several_in_one_call_are_walked_forward_however_long) {
   EXPECT_EQ(next_buffer_offset(0x30, 0xffffffff), usize{0x10000002f});
 }
 
+// A buffer of 2 GiB or more among several reaches its parser with its whole length, not as a negative one that would
+// ask for its first vertex alone. The parser here only records, so no such buffer need exist.
+TEST_F(buffers, several_in_one_call_hand_each_parser_its_whole_length) {
+  static std::vector<std::pair<s64, const void*>> parsed;
+  parsed.clear();
+  const host_buffer triangles = packed(6, counting(9));
+  const u32 lengths[] = {0x80000010, 36};
+  describe(triangles);
+  bracket(call_kind::list_buffer, GL_TRIANGLES, [&] {
+    ci->buffer_func = [](gl_context*, s64 nbytes, u64, const void* buffer, list_rec*) {
+      parsed.emplace_back(nbytes, buffer);
+    };
+    gl->dp_procs.process_multi_vertex_list(gl, 2, lengths, 0, triangles.data.data(), nullptr);
+  });
+  const auto* first = reinterpret_cast<const u8*>(triangles.data.data());
+  EXPECT_THAT(parsed, ElementsAre(std::pair<s64, const void*>{0x80000010, first},
+                                  std::pair<s64, const void*>{36, first + 0x80000010}));
+}
+
 TEST_F(buffers, textured_ones_record_the_size_of_their_vertices) {
   ci->texturing_on = true;
   for (const auto& [mask, bytes] : {std::pair{0x0840, 20U}, {0x0a42, 44U}, {0x2028, 28U}, {0x1044, 40U}}) {

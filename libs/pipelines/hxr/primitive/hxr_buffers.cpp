@@ -65,7 +65,7 @@ parser_choice choose_textured(gl_context* gl) {
   return {tka_hxr_parse_tex_buffer};
 }
 
-void draw_buffer(gl_context* gl, s32 nbytes, u64 aux, const void* buffer, list_rec* list) {
+void draw_buffer(gl_context* gl, s64 nbytes, u64 aux, const void* buffer, list_rec* list) {
   ctx_info& ci = context_of(gl);
   const prim_mode_info& mode = ci.cur_mode();
   mode.hdr_func(gl);
@@ -96,7 +96,7 @@ void tka_hxr_process_multi_vertex_list(gl_context* gl, u32 n, const u32* lengths
     const auto* first = static_cast<const u8*>(buffer);
     usize offset = 0;
     for (const u32 nbytes : std::span(lengths, n)) {
-      draw_buffer(gl, static_cast<s32>(nbytes), gl->buffer_element_mask, first + offset, list);
+      draw_buffer(gl, nbytes, gl->buffer_element_mask, first + offset, list);
       offset = next_buffer_offset(offset, nbytes);
     }
   });

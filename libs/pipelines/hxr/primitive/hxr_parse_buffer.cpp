@@ -97,12 +97,12 @@ void parse_hollow(gl_context* gl, u32 shape, const char* prefix, std::span<const
 
 }  // namespace
 
-void tka_hxr_parse_buffer(gl_context* gl, s32 nbytes, u64 /*aux*/, const void* buffer, list_rec* /*list*/) {
-  const std::span<const u8> bytes = buffer_bytes(buffer, std::abs(s64{nbytes}));
+void tka_hxr_parse_buffer(gl_context* gl, s64 nbytes, u64 /*aux*/, const void* buffer, list_rec* /*list*/) {
+  const std::span<const u8> bytes = buffer_bytes(buffer, std::abs(nbytes));
   nbytes < 0 ? parse_plain<walk::stop>(gl, bytes) : parse_plain<walk::next>(gl, bytes);
 }
 
-void tka_hxr_output_special_buffer(gl_context* gl, s32 nbytes, u64 /*aux*/, const void* buffer, list_rec* /*list*/) {
+void tka_hxr_output_special_buffer(gl_context* gl, s64 nbytes, u64 /*aux*/, const void* buffer, list_rec* /*list*/) {
   ctx_info& ci = context_of(gl);
   const prim_mode_info& mode = ci.cur_mode();
   const bool rgba = is_rgba(gl);
@@ -122,22 +122,22 @@ void tka_hxr_output_special_buffer(gl_context* gl, s32 nbytes, u64 /*aux*/, cons
   });
 }
 
-void tka_hxr_output_hollow_tris_buffer(gl_context* gl, s32 nbytes, u64 /*aux*/, const void* buffer,
+void tka_hxr_output_hollow_tris_buffer(gl_context* gl, s64 nbytes, u64 /*aux*/, const void* buffer,
                                        list_rec* /*list*/) {
   parse_hollow(gl, GL_TRIANGLES, "TKA/HXR tka_hxr_output_hollow_tris_buffer:", buffer_bytes(buffer, nbytes));
 }
 
-void tka_hxr_output_hollow_quads_buffer(gl_context* gl, s32 nbytes, u64 /*aux*/, const void* buffer,
+void tka_hxr_output_hollow_quads_buffer(gl_context* gl, s64 nbytes, u64 /*aux*/, const void* buffer,
                                         list_rec* /*list*/) {
   parse_hollow(gl, GL_QUADS, "TKA/HXR tka_hxr_output_hollow_quads_buffer:", buffer_bytes(buffer, nbytes));
 }
 
-void tka_hxr_output_hollow_polys_buffer(gl_context* gl, s32 nbytes, u64 /*aux*/, const void* buffer,
+void tka_hxr_output_hollow_polys_buffer(gl_context* gl, s64 nbytes, u64 /*aux*/, const void* buffer,
                                         list_rec* /*list*/) {
   parse_hollow(gl, GL_POLYGON, "TKA/HXR tka_hxr_output_hollow_polys_buffer:", buffer_bytes(buffer, nbytes));
 }
 
-void tka_hxr_output_lloop_buffer(gl_context* gl, s32 nbytes, u64 aux, const void* buffer, list_rec* list) {
+void tka_hxr_output_lloop_buffer(gl_context* gl, s64 nbytes, u64 aux, const void* buffer, list_rec* list) {
   context_of(gl).buffer_func(gl, nbytes, aux, buffer, list);
   if (nbytes > 0) tka_hxr_parse_buffer(gl, -nbytes, aux, buffer, list);
 }

@@ -12,7 +12,7 @@ constexpr usize triple_bytes = 3 * sizeof(f32);
 constexpr s32 burst_groups = 4;
 constexpr s32 burst_vertices = burst_groups * vcopy_group_vertices;
 
-constexpr usize length_of(s32 count) { return count > 0 ? static_cast<usize>(count) : 0; }
+constexpr usize length_of(s64 count) { return count > 0 ? static_cast<usize>(count) : 0; }
 
 const u8* element_at(const void* array, u32 stride, s32 element) {
   return static_cast<const u8*>(array) + s64{element} * s64{stride};
@@ -80,9 +80,9 @@ void tka_hxr_block_copy_tlist_buffer(gl_context* gl, usize stride, usize count, 
 
 }  // namespace
 
-void tka_hxr_block_copy_buffer(gl_context* gl, s32 nbytes, u64 /*aux*/, const void* buffer, list_rec* /*list*/) {
+void tka_hxr_block_copy_buffer(gl_context* gl, s64 nbytes, u64 /*aux*/, const void* buffer, list_rec* /*list*/) {
   // A part of a record would shift every lane of the next buffer.
-  const auto bytes = static_cast<u32>(length_of(nbytes));
+  const usize bytes = length_of(nbytes);
   copy_records(gl, buffer, bytes - bytes % context_of(gl).fco_record_bytes);
 }
 
@@ -114,7 +114,7 @@ void tka_hxr_block_copy_arrays2(gl_context* gl, const vertex_array_state* arrays
   }
 }
 
-void tka_hxr_output_lines_buffer(gl_context* gl, s32 nbytes, u64 /*aux*/, const void* buffer, list_rec* /*list*/) {
+void tka_hxr_output_lines_buffer(gl_context* gl, s64 nbytes, u64 /*aux*/, const void* buffer, list_rec* /*list*/) {
   stream_lines(gl, static_cast<const u8*>(buffer), length_of(nbytes));
 }
 
@@ -123,7 +123,7 @@ void tka_hxr_output_lines_array(gl_context* gl, const vertex_array_state* /*arra
   if (count > 0) stream_lines(gl, record_at(context_of(gl), first), u64{length_of(count)} * triple_bytes);
 }
 
-void tka_hxr_output_tlist_buffer(gl_context* gl, s32 nbytes, u64 /*aux*/, const void* buffer, list_rec* /*list*/) {
+void tka_hxr_output_tlist_buffer(gl_context* gl, s64 nbytes, u64 /*aux*/, const void* buffer, list_rec* /*list*/) {
   constexpr u64 plain = element_bits(ELEM_REPLACEMENT_CODE, ELEM_VERTEX3F);
   const u64 mask = gl->buffer_element_mask;
   if ((mask & ~element_mask::normal) != plain) return;

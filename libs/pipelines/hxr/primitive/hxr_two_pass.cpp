@@ -50,7 +50,7 @@ void tka_hxr_set_back_surf_attrs(gl_context* gl, entry_point<> fallback) {
   }
 }
 
-void tka_hxr_output_surf_2pass(gl_context* gl, s32 nbytes, u64 aux, const void* buffer, list_rec* list) {
+void tka_hxr_output_surf_2pass(gl_context* gl, s64 nbytes, u64 aux, const void* buffer, list_rec* list) {
   draw_each_face(gl, [&](u32) { context_of(gl).buffer_func(gl, nbytes, aux, buffer, list); });
 }
 

@@ -69,8 +69,9 @@ struct prim_seq_table_set {
   std::array<prim_seq_entry, 1> triangle_list;
 };
 
-// A negative length asks for the first vertex only. `list` is null outside display lists.
-using buffer_parser = void(gl_context* gl, s32 nbytes, u64 aux, const void* buffer, list_rec* list);
+// A negative length asks for the first vertex only. The length is wider than the host's s32 of one buffer, since each
+// of several buffers in one call may hold up to 2^32 - 1 bytes. `list` is null outside display lists.
+using buffer_parser = void(gl_context* gl, s64 nbytes, u64 aux, const void* buffer, list_rec* list);
 using array_parser = void(gl_context* gl, const vertex_array_state* arrays, s32 first, s32 count, list_rec* list);
 using elements_parser = void(gl_context* gl, u32 mode, s32 count, u32 type, const void* indices, list_rec* list);
 

@@ -91,8 +91,8 @@ void array_batch(gl_context* gl, const array_source& source, Estimate estimate) 
 
 }  // namespace
 
-void tka_hxr_parse_tex_buffer(gl_context* gl, s32 nbytes, u64 /*aux*/, const void* buffer, list_rec* list) {
-  const u32 length = static_cast<u32>(std::max(nbytes, 0));
+void tka_hxr_parse_tex_buffer(gl_context* gl, s64 nbytes, u64 /*aux*/, const void* buffer, list_rec* list) {
+  const u32 length = static_cast<u32>(std::max<s64>(nbytes, 0));
   buffer_batch(gl, buffer_source(gl, buffer, {&length, 1}), list,
                [&](const tex_private& tex) { return calc_lod(gl, tex, buffer, length); });
 }
