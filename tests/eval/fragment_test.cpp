@@ -18,6 +18,7 @@ TEST_F(fragment, alpha_test_word) {
       {true, GL_NEVER, 0.996F, 0x400fe}, {false, GL_LESS, 0.25F, 0x40},
       {true, GL_LEQUAL, 300, 0x500ff},   {true, GL_NOTEQUAL, -1, 0x60000},
       {true, GL_GEQUAL, 0, 0x30000},     {true, GL_EQUAL, not_a_number, 0x20000},
+      {true, GL_EQUAL, 0.75F, 0x200c0},  // 192, where a rounding of 0.75 x 255 would give 191
   };
   for (const auto& one : cases) {
     gl->alpha_test_enabled = one.enabled;
