@@ -45,7 +45,7 @@ class color_packer {
     if constexpr (F.indexed()) {
       const f32 given = load_native<f32>(color);
       // The planes keep only the low byte, so that byte is what must not be the transparent index.
-      const u32 index = wraps_ ? static_cast<u32>(to_s32(given)) & 0xff : index_byte(given);
+      const u32 index = wraps_ ? static_cast<u32>(to_s32(given)) & index_mask::all : index_byte(given);
       return pack_index(F.color == color_format::substituted_index ? overlay_.visible_index(index) : index);
     } else {
       return (pack_color(load_native<f32x4>(color)) & own_bytes_) | constant_alpha_;
